@@ -1,0 +1,258 @@
+#include "BankWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
+
+#include <filesystem>
+#include <sqlite3.h>
+#include <gif_lib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace BankWriter {
+
+namespace {
+
+// Small owner of a database handle and the statement in flight.
+class Db
+{
+public:
+    ~Db()
+    {
+        if (m_db)
+            sqlite3_close(m_db);
+    }
+    bool open(const QString &path, const QByteArray &key)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return false;
+        return sqlite3_key(m_db, key.constData(), int(key.size())) == SQLITE_OK;
+    }
+    bool exec(const QByteArray &sql)
+    {
+        char *message = nullptr;
+        const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message);
+        if (message) {
+            m_error = QString::fromUtf8(message);
+            sqlite3_free(message);
+        }
+        return rc == SQLITE_OK;
+    }
+    QString error() const { return m_error.isEmpty() && m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_error; }
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_error;
+};
+
+bool insertQuestions(Db &db, const SourceTable &table, QString &error)
+{
+    const QByteArray sql = "INSERT INTO " + table.tableName.toLatin1()
+                           + " (id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD,"
+                             " Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?)";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        error = u"%1: %2"_s.arg(table.tableName, db.error());
+        return false;
+    }
+    bool ok = true;
+    for (const SourceQuestion &q : table.questions) {
+        // SQLite binds are 1-based.
+        sqlite3_bind_int(stmt, 1, q.id);
+        sqlite3_bind_int(stmt, 2, table.chapterId);
+        const QString texts[] = {q.specialId, q.question, q.optionA, q.optionB, q.optionC, q.optionD,
+                                 q.answer,    q.analysis, q.picName, table.tableName};
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray utf8 = texts[i].toUtf8();
+            sqlite3_bind_text(stmt, 3 + i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            error = u"%1 id %2: %3"_s.arg(table.tableName).arg(q.id).arg(db.error());
+            ok = false;
+            break;
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+QImage renderSvg(const QString &path, QString &error)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) {
+        error = u"%1: not a valid SVG picture"_s.arg(QFileInfo(path).fileName());
+        return {};
+    }
+    QSize size = renderer.defaultSize();
+    if (size.isEmpty())
+        size = QSize(400, 300);
+    // Render a little larger than drawn so the stretched picture box stays sharp.
+    const qreal scale = qMax(1.0, 600.0 / qMax(size.width(), size.height()));
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    renderer.render(&painter);
+    return image;
+}
+
+bool writeGif(const QList<QImage> &frames, const QString &path, QString &error)
+{
+    int gifError = 0;
+    GifFileType *gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &gifError);
+    if (!gif) {
+        error = u"%1: cannot write (%2)"_s.arg(path, QString::fromLatin1(GifErrorString(gifError)));
+        return false;
+    }
+    const QSize size = frames.first().size();
+    bool ok = EGifPutScreenDesc(gif, size.width(), size.height(), 8, 0, nullptr) == GIF_OK;
+    // Loop forever.
+    static const unsigned char loop[] = {1, 0, 0};
+    ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK
+         && EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK
+         && EGifPutExtensionTrailer(gif) == GIF_OK;
+    for (const QImage &frame : frames) {
+        if (!ok)
+            break;
+        const QImage indexed = frame.scaled(size).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        GifColorType colors[256] = {};
+        const QList<QRgb> table = indexed.colorTable();
+        for (int i = 0; i < table.size() && i < 256; ++i)
+            colors[i] = {GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])), GifByteType(qBlue(table[i]))};
+        ColorMapObject *map = GifMakeMapObject(256, colors);
+        GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, 80 /* 1/100 s */, NO_TRANSPARENT_COLOR};
+        GifByteType gcbBytes[4];
+        EGifGCBToExtension(&gcb, gcbBytes);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gcbBytes) == GIF_OK
+             && EGifPutImageDesc(gif, 0, 0, size.width(), size.height(), false, map) == GIF_OK;
+        for (int y = 0; ok && y < size.height(); ++y)
+            ok = EGifPutLine(gif, const_cast<GifByteType *>(indexed.constScanLine(y)), size.width()) == GIF_OK;
+        GifFreeMapObject(map);
+    }
+    if (EGifCloseFile(gif, &gifError) != GIF_OK)
+        ok = false;
+    if (!ok)
+        error = u"%1: writing the animation failed"_s.arg(path);
+    return ok;
+}
+
+bool renderOne(const QString &picName, const QString &pictureDir, const QString &target, QString &error)
+{
+    const QString stem = picName.chopped(4);
+    if (picName.endsWith(u".gif"_s)) {
+        const QDir frameDir(pictureDir + u'/' + stem);
+        QList<QImage> frames;
+        for (const QString &frameFile : frameDir.entryList({u"*.svg"_s}, QDir::Files, QDir::Name)) {
+            const QImage image = renderSvg(frameDir.filePath(frameFile), error);
+            if (image.isNull())
+                return false;
+            frames << image;
+        }
+        if (frames.isEmpty()) {
+            error = u"%1: no frames"_s.arg(stem);
+            return false;
+        }
+        return writeGif(frames, target, error);
+    }
+    const QImage image = renderSvg(pictureDir + u'/' + stem + u".svg"_s, error);
+    if (image.isNull())
+        return false;
+    if (!image.save(target, "JPG", 92)) {
+        error = u"%1: cannot write"_s.arg(target);
+        return false;
+    }
+    return true;
+}
+
+// Replaces a folder by a freshly filled one.
+bool replaceDir(const QString &from, const QString &to, QString &error)
+{
+    QDir(to).removeRecursively();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), ec);
+    if (ec) {
+        error = u"%1: %2"_s.arg(to, QString::fromLocal8Bit(ec.message().c_str()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeDatabase(const QString &schemaSql, const QList<SourceTable> &tables, const QString &outFile,
+                   const QByteArray &key, QString &error)
+{
+    const QString temp = outFile + u".new"_s;
+    QFile::remove(temp);
+    {
+        Db db;
+        if (!db.open(temp, key)) {
+            error = u"%1: cannot create the database: %2"_s.arg(temp, db.error());
+            return false;
+        }
+        if (!db.exec(schemaSql.toUtf8())) {
+            error = u"schema.sql: %1"_s.arg(db.error());
+            return false;
+        }
+        if (!db.exec("BEGIN"))
+            return false;
+        for (const SourceTable &table : tables) {
+            if (!insertQuestions(db, table, error))
+                return false;
+        }
+        if (!db.exec("COMMIT")) {
+            error = db.error();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(outFile).constData(), ec);
+    if (ec) {
+        error = u"%1: %2"_s.arg(outFile, QString::fromLocal8Bit(ec.message().c_str()));
+        return false;
+    }
+    return true;
+}
+
+bool renderPictures(const QList<SourceTable> &tables, const QString &pictureDir, const QString &outDir,
+                    QString &error)
+{
+    const QStringList folders = {u"Pic1"_s, u"Pic4"_s};
+    for (const QString &folder : folders) {
+        QDir(outDir + u'/' + folder + u".new"_s).removeRecursively();
+        if (!QDir().mkpath(outDir + u'/' + folder + u".new"_s)) {
+            error = u"%1: cannot create"_s.arg(outDir + u'/' + folder);
+            return false;
+        }
+    }
+    QSet<QString> done;
+    for (const SourceTable &table : tables) {
+        const QString folder = outDir + u'/' + BankSource::pictureFolderOf(table.tableName) + u".new"_s;
+        for (const SourceQuestion &q : table.questions) {
+            if (q.picName.isEmpty())
+                continue;
+            const QString target = folder + u'/' + q.picName;
+            if (done.contains(target))
+                continue;
+            if (!renderOne(q.picName, pictureDir, target, error))
+                return false;
+            done.insert(target);
+        }
+    }
+    for (const QString &folder : folders) {
+        if (!replaceDir(outDir + u'/' + folder + u".new"_s, outDir + u'/' + folder, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace BankWriter

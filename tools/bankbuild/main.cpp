@@ -1,0 +1,83 @@
+// bankbuild: turns the text sources of the question bank into the program's data
+// folder (Data.dll, Pic1/, Pic4/). Stops at the first fault with file:line: message.
+
+#include "BankSource.h"
+#include "BankWriter.h"
+#include "mohe_config.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+static int fail(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+int main(int argc, char *argv[])
+{
+    // Rendering pictures needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Builds the question bank from its text sources."_s);
+    parser.addHelpOption();
+    parser.addOption({u"bank"_s, u"Source folder holding questions/ and pictures/ (and schema.sql)."_s, u"dir"_s});
+    parser.addOption({u"schema"_s, u"Schema file (default: <bank>/schema.sql)."_s, u"file"_s});
+    parser.addOption({u"out"_s, u"Data folder to write Data.dll, Pic1/ and Pic4/ into."_s, u"dir"_s});
+    parser.process(app);
+    if (!parser.isSet(u"bank"_s) || !parser.isSet(u"out"_s))
+        return fail(u"usage: bankbuild --bank <dir> [--schema <file>] --out <dir>"_s);
+
+    const QDir bank(parser.value(u"bank"_s));
+    const QString schemaPath = parser.isSet(u"schema"_s) ? parser.value(u"schema"_s) : bank.filePath(u"schema.sql"_s);
+    QFile schemaFile(schemaPath);
+    if (!schemaFile.open(QIODevice::ReadOnly))
+        return fail(u"%1: %2"_s.arg(schemaPath, schemaFile.errorString()));
+    const QString schema = QString::fromUtf8(schemaFile.readAll());
+
+    const QString questionDir = bank.filePath(u"questions"_s);
+    const QString pictureDir = bank.filePath(u"pictures"_s);
+    const QStringList known = BankSource::tableNames();
+    for (const QString &file : QDir(questionDir).entryList({u"*.txt"_s}, QDir::Files)) {
+        if (!known.contains(file.chopped(4)))
+            return fail(u"%1: not a chapter table of the bank"_s.arg(file));
+    }
+
+    QList<SourceTable> tables;
+    for (const QString &tableName : known) {
+        const QString path = questionDir + u'/' + tableName + u".txt"_s;
+        if (!QFile::exists(path))
+            continue; // an empty chapter
+        SourceTable table;
+        SourceError error;
+        if (!BankSource::parseFile(path, tableName, pictureDir, table, error))
+            return fail(error.toString());
+        tables << table;
+    }
+
+    if (!QDir().mkpath(parser.value(u"out"_s)))
+        return fail(u"%1: cannot create the folder"_s.arg(parser.value(u"out"_s)));
+    const QDir out(parser.value(u"out"_s));
+    QString error;
+    if (!BankWriter::renderPictures(tables, pictureDir, out.absolutePath(), error))
+        return fail(error);
+    if (!BankWriter::writeDatabase(schema, tables, out.filePath(u"Data.dll"_s), QByteArrayLiteral(MOHE_BANK_KEY),
+                                   error))
+        return fail(error);
+
+    qsizetype count = 0;
+    for (const SourceTable &table : tables)
+        count += table.questions.size();
+    std::printf("bankbuild: %lld questions in %lld tables -> %s\n", qlonglong(count), qlonglong(tables.size()),
+                QFile::encodeName(out.absolutePath()).constData());
+    return 0;
+}
