@@ -1,0 +1,80 @@
+#include "DialogHelper.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace DialogHelper {
+
+namespace {
+
+struct TestHook
+{
+    bool on = false;
+    QList<QMessageBox::StandardButton> answers;
+    QList<ShownBox> shown;
+};
+
+TestHook &hook()
+{
+    static TestHook instance;
+    return instance;
+}
+
+QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString &title, const QString &text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    TestHook &h = hook();
+    if (h.on) {
+        h.shown << ShownBox{title, text};
+        return h.answers.isEmpty() ? defaultButton : h.answers.takeFirst();
+    }
+    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+void ShowInfo(const QString &text)
+{
+    ask(QMessageBox::Information, u"完成"_s, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool AskConfirm(const QString &text)
+{
+    return ask(QMessageBox::Question, u"确认"_s, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void ShowNotice(const QString &text)
+{
+    ask(QMessageBox::Information, u"提示"_s, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ShowMessage(const QString &text)
+{
+    ask(QMessageBox::NoIcon, u"墨禾驾考"_s, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ShowError(const QString &text)
+{
+    ask(QMessageBox::Critical, u"墨禾驾考"_s, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void SetTestMode(bool on)
+{
+    hook() = TestHook{on, {}, {}};
+}
+
+void AnswerNext(QMessageBox::StandardButton button)
+{
+    hook().answers << button;
+}
+
+QList<ShownBox> TakeShown()
+{
+    return std::exchange(hook().shown, {});
+}
+
+} // namespace DialogHelper

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+// The program's message boxes. Tests switch on the test mode: boxes are then
+// recorded and answered without being shown, so nothing blocks.
+namespace DialogHelper {
+
+// "完成", OK, information icon.
+void ShowInfo(const QString &text);
+// "确认", Yes and No, question icon; true when Yes was pressed.
+bool AskConfirm(const QString &text);
+// "提示", OK, information icon.
+void ShowNotice(const QString &text);
+// A plain box with the program's name as its title (failed statements).
+void ShowMessage(const QString &text);
+// The application's error box for failures that end a handler.
+void ShowError(const QString &text);
+
+struct ShownBox
+{
+    QString title;
+    QString text;
+};
+
+// Test hook: while on, boxes are not shown but recorded; each box takes the next
+// queued answer, or its default (OK, No) when none is queued.
+void SetTestMode(bool on);
+void AnswerNext(QMessageBox::StandardButton button);
+QList<ShownBox> TakeShown();
+
+} // namespace DialogHelper

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The progress updates shared by practice, exam and the selectors. Each runs one
+// update on the physical table that holds the question; a failure is shown in
+// a message box and gives false (callers may ignore it).
+namespace DriverHelper {
+
+bool IncWrongTimes(int id, const QString &table);
+bool ResetWrongTimes(const QString &table);
+bool SetIsWrong(int id, const QString &table);
+bool ClearIsWrong(int id, const QString &table);
+bool ClearAllIsWrong(const QString &table);
+bool ClearAllIsDid(const QString &table);
+bool SetIsDid(int id, const QString &table);
+
+} // namespace DriverHelper

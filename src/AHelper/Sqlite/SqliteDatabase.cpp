@@ -1,0 +1,228 @@
+#include "SqliteDatabase.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+
+#include <cstdlib>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+SqliteError::SqliteError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+
+SqliteTable::SqliteTable(QStringList columns, QList<QStringList> rows)
+    : m_columns(std::move(columns)), m_rows(std::move(rows))
+{
+}
+
+void SqliteTable::Next()
+{
+    if (m_pos < m_rows.size())
+        ++m_pos;
+}
+
+void SqliteTable::Prev()
+{
+    if (m_pos > 0)
+        --m_pos;
+}
+
+QString SqliteTable::FieldAsString(const QString &column) const
+{
+    if (Eof())
+        throw SqliteError(u"Table is at End of File"_s);
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return m_rows.at(m_pos).at(i);
+    }
+    throw SqliteError(u"Field not found in dataset: "_s + column);
+}
+
+int SqliteTable::FieldAsInteger(const QString &column) const
+{
+    return FieldAsString(column).toInt();
+}
+
+namespace {
+
+using Connections = QHash<QString, std::shared_ptr<SqliteDatabase>>;
+
+Connections &connections()
+{
+    static Connections held;
+    return held;
+}
+
+QString engineMessage(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// "<step>.\nError [<code>]: <description>.\n"<statement>": <engine message>"
+QString statementError(const char *step, int code, const QString &sql, sqlite3 *db)
+{
+    return u"%1.\nError [%2]: %3.\n\"%4\": %5"_s.arg(QLatin1String(step))
+        .arg(code)
+        .arg(QString::fromUtf8(sqlite3_errstr(code)), sql, engineMessage(db));
+}
+
+void bind(sqlite3_stmt *stmt, const QVariantList &params)
+{
+    // SQLite binds are 1-based.
+    for (int i = 0; i < params.size() && i < sqlite3_bind_parameter_count(stmt); ++i) {
+        const QVariant &value = params.at(i);
+        if (value.isNull()) {
+            sqlite3_bind_null(stmt, i + 1);
+        } else if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+                   || value.typeId() == QMetaType::Bool) {
+            sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
+        } else if (value.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(stmt, i + 1, value.toDouble());
+        } else {
+            const QByteArray utf8 = value.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+QString columnText(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return QLocale().toString(sqlite3_column_double(stmt, column), 'g', 15);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column));
+    }
+}
+
+} // namespace
+
+SqliteDatabase &SqliteDatabase::Open(const QString &path, const QByteArray &key)
+{
+    Connections &held = connections();
+    if (auto it = held.constFind(path); it != held.constEnd())
+        return **it;
+
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw SqliteError(u"找不到题库数据库文件“%1”。\n请重新安装墨禾驾考，或把 Data 文件夹放回程序所在的文件夹。"_s
+                              .arg(QDir::toNativeSeparators(path)));
+    sqlite3 *db = nullptr;
+    // No SQLITE_OPEN_CREATE: a missing or moved bank must not be replaced by an empty file.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = db ? engineMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw SqliteError(u"无法打开题库数据库文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), detail));
+    }
+    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw SqliteError(u"题库数据库文件“%1”无法解密：数据库引擎不支持加密。"_s.arg(QDir::toNativeSeparators(path)));
+    }
+    sqlite3_busy_timeout(db, 2000);
+    // The first read of the schema tells a wrong key, a corrupt or a foreign file.
+    char *message = nullptr;
+    int objects = 0;
+    auto countObjects = [](void *out, int, char **values, char **) {
+        *static_cast<int *>(out) = values[0] ? std::atoi(values[0]) : 0;
+        return 0;
+    };
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", countObjects, &objects, &message) != SQLITE_OK) {
+        const QString detail = message ? QString::fromUtf8(message) : engineMessage(db);
+        sqlite3_free(message);
+        sqlite3_close(db);
+        throw SqliteError(u"无法读取题库数据库文件“%1”：文件已损坏、不是墨禾驾考的题库，或密钥不符。文件没有被改动。\n（%2）"_s
+                              .arg(QDir::toNativeSeparators(path), detail));
+    }
+    if (objects == 0) {
+        sqlite3_close(db);
+        throw SqliteError(u"题库数据库文件“%1”是空的，不是墨禾驾考的题库。文件没有被改动。"_s.arg(QDir::toNativeSeparators(path)));
+    }
+    auto connection = std::shared_ptr<SqliteDatabase>(new SqliteDatabase(db, path));
+    held.insert(path, connection);
+    return *connection;
+}
+
+void SqliteDatabase::CloseAll()
+{
+    connections().clear();
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close(m_db);
+}
+
+template<typename RowFn>
+void SqliteDatabase::run(const QString &sql, const QVariantList &params, RowFn &&onRow)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    bool first = true;
+    while (tail && *tail) {
+        sqlite3_stmt *raw = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tail, -1, &raw, &tail);
+        if (rc != SQLITE_OK)
+            throw SqliteError(statementError("Could not prepare SQL statement", rc, sql, m_db));
+        if (!raw) // only white space or a comment was left
+            break;
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+        if (first)
+            bind(raw, params);
+        first = false;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            onRow(raw);
+        if (rc != SQLITE_DONE)
+            throw SqliteError(statementError("Error executing SQL statement", rc, sql, m_db));
+    }
+}
+
+SqliteTable SqliteDatabase::Query(const QString &sql, const QVariantList &params)
+{
+    QStringList columns;
+    QList<QStringList> rows;
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        const int count = sqlite3_column_count(stmt);
+        if (columns.isEmpty()) {
+            for (int i = 0; i < count; ++i)
+                columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        }
+        QStringList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << columnText(stmt, i);
+        rows << row;
+    });
+    if (columns.isEmpty()) {
+        // An empty result still knows its columns.
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        }
+        sqlite3_finalize(stmt);
+    }
+    return SqliteTable(columns, rows);
+}
+
+void SqliteDatabase::Exec(const QString &sql, const QVariantList &params)
+{
+    run(sql, params, [](sqlite3_stmt *) {});
+}
+
+int SqliteDatabase::Changes() const
+{
+    return sqlite3_changes(m_db);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <stdexcept>
+
+struct sqlite3;
+
+// A database failure. The message is the text shown to the user.
+class SqliteError : public std::runtime_error
+{
+public:
+    explicit SqliteError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The complete result of a query, fetched into memory. Every value is text:
+// integers in decimal, reals in the locale's format, NULL as empty text.
+class SqliteTable
+{
+public:
+    SqliteTable() = default;
+    SqliteTable(QStringList columns, QList<QStringList> rows);
+
+    int RowCount() const { return int(m_rows.size()); }
+    bool Eof() const { return m_pos >= m_rows.size(); }
+    bool Bof() const { return m_pos <= 0; }
+    void Next();
+    void Prev();
+    void MoveFirst() { m_pos = 0; }
+    int Row() const { return m_pos; }
+    QStringList ColumnNames() const { return m_columns; }
+
+    // The value of a column of the current row; the name is matched without
+    // regard to case, and of two same-named columns the first is read.
+    // Throws "Table is at End of File" past the last row and
+    // "Field not found in dataset: <name>" for an unknown column.
+    QString FieldAsString(const QString &column) const;
+    int FieldAsInteger(const QString &column) const;
+
+private:
+    QStringList m_columns;
+    QList<QStringList> m_rows;
+    qsizetype m_pos = 0;
+};
+
+// One keyed connection per database file, opened on first use and kept for the
+// run: SQLCipher derives the key on every open, which is far too slow to repeat
+// for each statement. Each statement still commits on its own.
+class SqliteDatabase final
+{
+public:
+    // The connection for a file, opened with the key when not yet open.
+    // Throws SqliteError (in Chinese, naming the file) when the file is missing,
+    // cannot be opened, or is not a database this key opens. Never writes to it.
+    static SqliteDatabase &Open(const QString &path, const QByteArray &key);
+    // Closes every held connection.
+    static void CloseAll();
+
+    // Runs a query and fetches all rows. Values bind to ? in order.
+    SqliteTable Query(const QString &sql, const QVariantList &params = {});
+    // Runs one statement (or several without parameters).
+    void Exec(const QString &sql, const QVariantList &params = {});
+    // Rows changed by the last statement.
+    int Changes() const;
+
+    ~SqliteDatabase();
+    Q_DISABLE_COPY_MOVE(SqliteDatabase)
+
+private:
+    SqliteDatabase(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    template<typename RowFn>
+    void run(const QString &sql, const QVariantList &params, RowFn &&onRow);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};

@@ -1,0 +1,24 @@
+#include "MoheApplication.h"
+
+#include "DialogHelper.h"
+#include "Sqlite/SqliteDatabase.h"
+
+using namespace Qt::StringLiterals;
+
+MoheApplication::MoheApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(u"墨禾驾考"_s);
+    setApplicationDisplayName(u"墨禾驾考"_s);
+}
+
+bool MoheApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+    } catch (const std::exception &error) {
+        DialogHelper::ShowError(u"程序出错：%1"_s.arg(QString::fromLocal8Bit(error.what())));
+    }
+    return false;
+}
