@@ -91,7 +91,7 @@ CREATE TABLE tb_km1_chapter5_keche (
 );
 CREATE TABLE tb_km1_chapter6_huoche (
   id         INTEGER PRIMARY KEY,
-  ChapterID  INTEGER NOT NULL DEFAULT 6,
+  ChapterID  INTEGER NOT NULL DEFAULT 5,
   SpecialID  TEXT    NOT NULL DEFAULT '',
   Question   TEXT    NOT NULL DEFAULT '',
   OptionA    TEXT    NOT NULL DEFAULT '',
@@ -108,7 +108,7 @@ CREATE TABLE tb_km1_chapter6_huoche (
 );
 CREATE TABLE tb_km1_chapter7_motuo (
   id         INTEGER PRIMARY KEY,
-  ChapterID  INTEGER NOT NULL DEFAULT 7,
+  ChapterID  INTEGER NOT NULL DEFAULT 5,
   SpecialID  TEXT    NOT NULL DEFAULT '',
   Question   TEXT    NOT NULL DEFAULT '',
   OptionA    TEXT    NOT NULL DEFAULT '',
@@ -244,7 +244,7 @@ CREATE TABLE tb_km4_chapter7 (
 );
 CREATE TABLE tb_km4_chapter8_motuo (
   id         INTEGER PRIMARY KEY,
-  ChapterID  INTEGER NOT NULL DEFAULT 8,
+  ChapterID  INTEGER NOT NULL DEFAULT 1,
   SpecialID  TEXT    NOT NULL DEFAULT '',
   Question   TEXT    NOT NULL DEFAULT '',
   OptionA    TEXT    NOT NULL DEFAULT '',
@@ -487,7 +487,7 @@ CREATE VIEW vb_km1_3huoche AS
   SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
     FROM tb_km1_chapter4
   UNION ALL
-  SELECT id, 5 AS ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
+  SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
     FROM tb_km1_chapter6_huoche;
 CREATE VIEW vb_km1_4motuo AS
   SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
@@ -502,7 +502,7 @@ CREATE VIEW vb_km1_4motuo AS
   SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
     FROM tb_km1_chapter4
   UNION ALL
-  SELECT id, 5 AS ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
+  SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
     FROM tb_km1_chapter7_motuo;
 CREATE VIEW vb_km1_5huifu AS
   SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
@@ -538,7 +538,7 @@ CREATE VIEW vb_km4 AS
   SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
     FROM tb_km4_chapter7;
 CREATE VIEW vb_km4_4motuo AS
-  SELECT id, 1 AS ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
+  SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName
     FROM tb_km4_chapter8_motuo;
 
 -- Exam views: a fresh random paper at every read, grouped by type in the order of

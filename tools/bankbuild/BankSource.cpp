@@ -16,6 +16,9 @@ namespace BankSource {
 
 namespace {
 
+// ChapterID as stored: the chapter's number inside the bank that shows the table
+// (the vehicle chapters are the fifth of their subject-one banks, the subject-four
+// motorcycle chapter the first of its bank).
 struct TableInfo
 {
     const char *name;
@@ -24,10 +27,10 @@ struct TableInfo
 
 constexpr TableInfo kTables[] = {
     {"tb_km1_chapter1", 1},       {"tb_km1_chapter2", 2},        {"tb_km1_chapter3", 3},
-    {"tb_km1_chapter4", 4},       {"tb_km1_chapter5_keche", 5},  {"tb_km1_chapter6_huoche", 6},
-    {"tb_km1_chapter7_motuo", 7}, {"tb_km4_chapter1", 1},        {"tb_km4_chapter2", 2},
+    {"tb_km1_chapter4", 4},       {"tb_km1_chapter5_keche", 5},  {"tb_km1_chapter6_huoche", 5},
+    {"tb_km1_chapter7_motuo", 5}, {"tb_km4_chapter1", 1},        {"tb_km4_chapter2", 2},
     {"tb_km4_chapter3", 3},       {"tb_km4_chapter4", 4},        {"tb_km4_chapter5", 5},
-    {"tb_km4_chapter6", 6},       {"tb_km4_chapter7", 7},        {"tb_km4_chapter8_motuo", 8},
+    {"tb_km4_chapter6", 6},       {"tb_km4_chapter7", 7},        {"tb_km4_chapter8_motuo", 1},
 };
 
 const QStringList kKeys = {u"id"_s, u"special"_s, u"question"_s, u"A"_s,        u"B"_s,
