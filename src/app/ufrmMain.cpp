@@ -1,61 +1,371 @@
 #include "ufrmMain.h"
 
+#include "AnswerSheet.h"
+#include "ClearMemoryHelper.h"
 #include "DialogHelper.h"
+#include "DriverHelper.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
+#include "PictureBox.h"
+#include "Platform.h"
+#include "QuestionFontDialog.h"
+#include "SoundPack.h"
 #include "SqliteHelper.h"
+#include "mohe_config.h"
+#include "ufrmBigPic.h"
+#include "ufrmCar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int kRowHeight = 35;
+
+QFont pixelFont(int pixels, bool bold)
+{
+    QFont font(u"Tahoma"_s);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent, const QFont &font)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFont(font);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(36);
+    return button;
+}
+
+QWidget *makeRow(const QString &name, QWidget *parent, const QList<QPushButton *> &buttons)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(name);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (QPushButton *button : buttons) {
+        button->setParent(row);
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+// The ordered and random statements over the whole current bank.
+QString wholeBankSql(bool ordered)
+{
+    return QStringList{u" select id, TableName "_s, u" from "_s + CurrentBank.TestTable,
+                       ordered ? u" order by ChapterID asc, id  asc "_s : u" order by random() "_s}
+        .join(u'\n');
+}
+
+// A picture name is a plain file name; anything that could leave the picture
+// folder counts as missing.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u".."_s);
+}
+
+} // namespace
+
+// Resources of a static library register only when asked to.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
+    initIconResources();
     setObjectName(u"frmMain"_s);
     setWindowTitle(u"墨禾驾考"_s);
-    resize(1024, 720);
+    resize(1012, 692);
+    CreateControls();
+    CreateMenus();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TfrmMain::CreateControls()
+{
+    const QFont answerFont = pixelFont(23, true);
+    const QFont toolFont = pixelFont(13, false);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
     lblCarTitle = new QLabel(central);
     lblCarTitle->setObjectName(u"lblCarTitle"_s);
-    lblCarTitle->setAlignment(Qt::AlignCenter);
-    QFont titleFont = lblCarTitle->font();
-    titleFont.setPixelSize(24);
-    titleFont.setBold(true);
-    lblCarTitle->setFont(titleFont);
+    lblCarTitle->setFont(pixelFont(23, true));
+    lblCarTitle->setStyleSheet(u"color: red;"_s);
+    lblCarTitle->setContentsMargins(10, 5, 10, 5);
     layout->addWidget(lblCarTitle);
 
-    lblQuestion = new QLabel(u"找不到数据库，exe程序不允单独运行！"_s, central);
+    spl1 = new QSplitter(Qt::Vertical, central);
+    spl1->setObjectName(u"spl1"_s);
+    spl1->setHandleWidth(10);
+    spl1->setChildrenCollapsible(false);
+    spl1->setStyleSheet(u"QSplitter::handle { background: #b8e6b8; }"_s);
+    layout->addWidget(spl1, 1);
+
+    // Upper part: question with the floating picture, then the answer area.
+    auto *upper = new QWidget(spl1);
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(0);
+
+    pnlQuestion = new QWidget(upper);
+    pnlQuestion->setObjectName(u"pnlQuestion"_s);
+    auto *questionLayout = new QVBoxLayout(pnlQuestion);
+    questionLayout->setContentsMargins(10, 5, 10, 5);
+    lblQuestion = new QLabel(u"找不到数据库，exe程序不允单独运行！"_s, pnlQuestion);
     lblQuestion->setObjectName(u"lblQuestion"_s);
     lblQuestion->setWordWrap(true);
     lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblQuestion->setTextInteractionFlags(Qt::NoTextInteraction);
-    layout->addWidget(lblQuestion, 1);
+    lblQuestion->setTextFormat(Qt::PlainText);
+    lblQuestion->setToolTip(u"单击：开始朗读试题"_s);
+    lblQuestion->setStyleSheet(QString());
+    QPalette questionPalette = lblQuestion->palette();
+    questionPalette.setColor(QPalette::WindowText, Qt::blue);
+    lblQuestion->setPalette(questionPalette);
+    questionLayout->addWidget(lblQuestion);
+    upperLayout->addWidget(pnlQuestion, 1);
+
+    imgTest = new PictureBox(pnlQuestion);
+    imgTest->setObjectName(u"imgTest"_s);
+    imgTest->resize(351, 170);
+    imgTest->hide();
+    connect(imgTest, &PictureBox::doubleClicked, this, &TfrmMain::imgTestDblClick);
+
+    gbAnswerArea = new QGroupBox(upper);
+    gbAnswerArea->setObjectName(u"gbAnswerArea"_s);
+    gbAnswerArea->setFixedHeight(125);
+    auto *area = new QGridLayout(gbAnswerArea);
+    area->setContentsMargins(8, 4, 8, 4);
+    area->setHorizontalSpacing(12);
+
+    const QFont blankFont = pixelFont(18, false);
+    lbl1 = new QLabel(u"您的答案:________"_s, gbAnswerArea);
+    lbl1->setObjectName(u"lbl1"_s);
+    lbl1->setFont(blankFont);
+    lbl2 = new QLabel(u"正确答案:________"_s, gbAnswerArea);
+    lbl2->setObjectName(u"lbl2"_s);
+    lbl2->setFont(blankFont);
+    lblUserAnswer = new QLabel(gbAnswerArea);
+    lblUserAnswer->setObjectName(u"lblUserAnswer"_s);
+    lblUserAnswer->setFont(pixelFont(27, true));
+    lblAnswer = new QLabel(gbAnswerArea);
+    lblAnswer->setObjectName(u"lblAnswer"_s);
+    lblAnswer->setFont(pixelFont(27, true));
+    lblAnswer->setStyleSheet(u"color: green;"_s);
+    // The answers sit over the blanks of their captions.
+    area->addWidget(lbl1, 0, 0);
+    area->addWidget(lblUserAnswer, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    area->addWidget(lbl2, 1, 0);
+    area->addWidget(lblAnswer, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+
+    imgRight = new QLabel(gbAnswerArea);
+    imgRight->setObjectName(u"imgRight"_s);
+    imgRight->setFixedSize(32, 32);
+    imgRight->setPixmap(Platform::SvgPixmap(u":/icons/right.svg"_s, QSize(32, 32)));
+    imgWrong = new QLabel(gbAnswerArea);
+    imgWrong->setObjectName(u"imgWrong"_s);
+    imgWrong->setFixedSize(32, 32);
+    imgWrong->setPixmap(Platform::SvgPixmap(u":/icons/wrong.svg"_s, QSize(32, 32)));
+    area->addWidget(imgRight, 0, 1, 2, 1, Qt::AlignCenter);
+    area->addWidget(imgWrong, 0, 1, 2, 1, Qt::AlignCenter);
+
+    btnFontSizeReduce = makeButton(u"btnFontSizeReduce"_s, u"缩小字体"_s, gbAnswerArea, toolFont);
+    btnFontSizeAdd = makeButton(u"btnFontSizeAdd"_s, u"放大字体"_s, gbAnswerArea, toolFont);
+    btnListenTest = makeButton(u"btnListenTest"_s, u"开始听题模式"_s, gbAnswerArea, toolFont);
+    btnListenTest->setToolTip(u"开始后会自动朗读答案和下一题"_s);
+    btnSelectedOK = makeButton(u"btnSelectedOK"_s, u"选好了"_s, gbAnswerArea, toolFont);
+    GridPanel1 = makeRow(u"GridPanel1"_s, gbAnswerArea, {btnFontSizeReduce, btnFontSizeAdd, btnListenTest, btnSelectedOK});
+    btnShowAnswer = makeButton(u"btnShowAnswer"_s, u"显示分析"_s, gbAnswerArea, toolFont);
+    btnReadAnalysis = makeButton(u"btnReadAnalysis"_s, u"朗读分析"_s, gbAnswerArea, toolFont);
+    btnReadTest = makeButton(u"btnReadTest"_s, u"开始朗读试题"_s, gbAnswerArea, toolFont);
+    btnSetWrong = makeButton(u"btnSetWrong"_s, u"设为易错题"_s, gbAnswerArea, toolFont);
+    GridPanel5 = makeRow(u"GridPanel5"_s, gbAnswerArea, {btnShowAnswer, btnReadAnalysis, btnReadTest, btnSetWrong});
+    area->addWidget(GridPanel1, 0, 2);
+    area->addWidget(GridPanel5, 1, 2);
+
+    const QString answerStyle = u"color: blue;"_s;
+    btnA = makeButton(u"btnA"_s, u"A"_s, gbAnswerArea, answerFont);
+    btnB = makeButton(u"btnB"_s, u"B"_s, gbAnswerArea, answerFont);
+    btnC = makeButton(u"btnC"_s, u"C"_s, gbAnswerArea, answerFont);
+    btnD = makeButton(u"btnD"_s, u"D"_s, gbAnswerArea, answerFont);
+    GridPanelABCD = makeRow(u"GridPanelABCD"_s, gbAnswerArea, {btnA, btnB, btnC, btnD});
+    btnRight = makeButton(u"btnRight"_s, u"对"_s, gbAnswerArea, answerFont);
+    btnWrong = makeButton(u"btnWrong"_s, u"错"_s, gbAnswerArea, answerFont);
+    GridPanelRightWrong = makeRow(u"GridPanelRightWrong"_s, gbAnswerArea, {btnRight, btnWrong});
+    btnPre = makeButton(u"btnPre"_s, u"上一题"_s, gbAnswerArea, answerFont);
+    btnNext = makeButton(u"btnNext"_s, u"下一题"_s, gbAnswerArea, answerFont);
+    GridPanel4 = makeRow(u"GridPanel4"_s, gbAnswerArea, {btnPre, btnNext});
+    for (QPushButton *button : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnPre, btnNext})
+        button->setStyleSheet(answerStyle);
+    auto *answerRow = new QHBoxLayout;
+    answerRow->addWidget(GridPanelABCD, 4);
+    answerRow->addWidget(GridPanelRightWrong, 2);
+    area->addLayout(answerRow, 0, 3);
+    area->addWidget(GridPanel4, 1, 3);
+    area->setColumnStretch(0, 2);
+    area->setColumnStretch(2, 4);
+    area->setColumnStretch(3, 4);
+    upperLayout->addWidget(gbAnswerArea);
+
+    // Lower part: the answer sheet, with the analysis laid over it.
+    pnlSheet = new QWidget(spl1);
+    pnlSheet->setObjectName(u"pnlSheet"_s);
+    sgShow = new QTableView(pnlSheet);
+    sgShow->setObjectName(u"sgShow"_s);
+    m_sheet = new AnswerSheetModel(sgShow);
+    sgShow->setModel(m_sheet);
+    sgShow->setItemDelegate(new AnswerSheetDelegate(sgShow));
+    sgShow->horizontalHeader()->hide();
+    sgShow->verticalHeader()->hide();
+    sgShow->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    sgShow->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgShow->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgShow->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgShow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgShow->setWordWrap(true);
+    sgShow->setFont(pixelFont(13, false));
+    connect(sgShow->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && !m_movingFocus)
+                    sgShowSelectCell(current.column(), current.row());
+            });
+
+    memAnalysis = new QTextEdit(pnlSheet);
+    memAnalysis->setObjectName(u"memAnalysis"_s);
+    memAnalysis->setReadOnly(true);
+    memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memAnalysis->setFont(pixelFont(18, false));
+    memAnalysis->hide();
+    spl1->addWidget(upper);
+    spl1->addWidget(pnlSheet);
+    spl1->setStretchFactor(0, 1);
+    spl1->setStretchFactor(1, 0);
+    spl1->setSizes({420, 236});
+    spl1->handle(1)->setToolTip(u"上下拖动改变大小"_s);
+    connect(spl1, &QSplitter::splitterMoved, this, [this] { LayAnalysisOverSheet(); });
+
     setCentralWidget(central);
 
+    connect(btnSelectedOK, &QPushButton::clicked, this, &TfrmMain::btnSelectedOKClick);
+    for (QPushButton *button : {btnA, btnB, btnC, btnD, btnRight, btnWrong})
+        connect(button, &QPushButton::clicked, this, &TfrmMain::btnABCDClick);
+    connect(btnPre, &QPushButton::clicked, this, &TfrmMain::btnPreClick);
+    connect(btnNext, &QPushButton::clicked, this, &TfrmMain::btnNextClick);
+    connect(btnShowAnswer, &QPushButton::clicked, this, &TfrmMain::btnShowAnswerClick);
+    connect(btnSetWrong, &QPushButton::clicked, this, &TfrmMain::btnSetWrongClick);
+    connect(btnFontSizeAdd, &QPushButton::clicked, this, &TfrmMain::btnFontSizeAddClick);
+    connect(btnFontSizeReduce, &QPushButton::clicked, this, &TfrmMain::btnFontSizeReduceClick);
+
+    tmClearMemory = new QTimer(this);
+    tmClearMemory->setObjectName(u"tmClearMemory"_s);
+    tmClearMemory->setInterval(1000);
+    connect(tmClearMemory, &QTimer::timeout, this, &TfrmMain::tmClearMemoryTimer);
+    tmClearMemory->start();
+
+    // The window sees keys before its controls.
+    qApp->installEventFilter(this);
+}
+
+void TfrmMain::CreateMenus()
+{
+    struct Item
+    {
+        const char *name;
+        const char *caption;
+    };
+    auto addItems = [this](QMenu *menu, std::initializer_list<Item> items) {
+        for (const Item &item : items) {
+            if (!item.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *action = menu->addAction(QString::fromUtf8(item.caption));
+            action->setObjectName(QString::fromLatin1(item.name));
+            connect(action, &QAction::triggered, this, [this, action] { MainMenuClick(action->text()); });
+        }
+    };
+    auto addTopItem = [this](const char *name, const char *caption) {
+        QAction *action = menuBar()->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, action] { MainMenuClick(action->text()); });
+    };
+
+    menuBar()->setObjectName(u"mmMenu"_s);
+    addTopItem("mniChangeCar", "题库选择");
+    addTopItem("mniOrderPractise", "顺序练习");
+    addTopItem("mniRandomPractise", "随机练习");
+
+    QMenu *settings = menuBar()->addMenu(u"软件设置"_s);
+    settings->setObjectName(u"mniSettings"_s);
+    addItems(settings, {{"mniN5", "试题字体"}, {"mniN18", "创建桌面快捷方式"}});
+    addTopItem("mniHomePage", "官方网站");
+    QMenu *contact = menuBar()->addMenu(u"联系客服"_s);
+    contact->setObjectName(u"mniContact"_s);
+    addItems(contact, {{"mniContactWangWang", "联系【旺旺客服】"}, {"mniContactQQ", "联系【QQ  客服】"}});
+
+    pmMenu = new QMenu(this);
+    pmMenu->setObjectName(u"pmMenu"_s);
+    addItems(pmMenu, {{"mniN6", "题库选择"},
+                      {nullptr, nullptr},
+                      {"mniN7", "顺序练习"},
+                      {"mniN8", "随机练习"},
+                      {nullptr, nullptr},
+                      {"mniN20", "试题字体"},
+                      {"mniN24", "创建桌面快捷方式"}});
+
+    // The bank-editing commands, shown only to the bank's editor.
     mniTestUpgrade = new QAction(u"增加试题"_s, this);
     mniTestUpgrade->setObjectName(u"mniTestUpgrade"_s);
     mniTestImport = new QAction(u"导入试题"_s, this);
     mniTestImport->setObjectName(u"mniTestImport"_s);
-
-    FormCreate();
 }
-
-TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    // The two bank-editing commands are for the bank's editor only.
     const QString author = IniHelper::ReadIniString(u"Main"_s, u"Author"_s, QString(), kConfigFile);
     const bool editor = author.toLower() == u"korv"_s;
     mniTestUpgrade->setVisible(editor);
     mniTestImport->setVisible(editor);
+    // Hints stay up for 10 s, long enough to read the picture box's three lines.
+    imgTest->setToolTip(u"1、双击查看图片原图；\n2、移动图片可改变显示位置；\n3、拖动图片边框可改变大小。"_s);
+    imgTest->setToolTipDuration(10000);
+    lblQuestion->setToolTipDuration(10000);
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -77,6 +387,8 @@ void TfrmMain::FormShow()
         SetCurrentBank(IniHelper::ReadIniInteger(u"Main"_s, u"CurrentCar"_s, 1, kConfigFile));
         FOfferResume = true;
         ShowCartTitle();
+        setStringGridContent(QString());
+        AppendModeText(u"［顺序练习］"_s);
         LoadSettings();
     } catch (const SqliteError &error) {
         // The rest of the start-up does not run; the question label keeps its
@@ -93,8 +405,14 @@ void TfrmMain::ShowCartTitle()
                          + u" 题"_s);
 }
 
+void TfrmMain::AppendModeText(const QString &text)
+{
+    lblCarTitle->setText(lblCarTitle->text() + text);
+}
+
 void TfrmMain::LoadSettings()
 {
+    LayAnalysisOverSheet();
     Settings = ReadSettingsFile();
     ApplyQuestionFont();
 }
@@ -115,11 +433,447 @@ void TfrmMain::ApplyQuestionFont()
         font.setStrikeOut(true);
     lblQuestion->setFont(font);
 
-    // The stored colour is laid out 0x00BBGGRR.
-    const int c = Settings.QuestionColor;
     QPalette palette = lblQuestion->palette();
-    palette.setColor(QPalette::WindowText, QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
+    palette.setColor(QPalette::WindowText, QuestionFontDialog::ColorFromNumber(Settings.QuestionColor));
     lblQuestion->setPalette(palette);
+}
+
+// ---- Answer sheet -----------------------------------------------------------
+
+void TfrmMain::setStringGridContent(const QString &sql)
+{
+    const QString statement = sql.trimmed().isEmpty()
+                                  ? u" select id, TableName "_s + u" from "_s + CurrentBank.TestTable
+                                        + u" order by ChapterID asc, id asc "_s
+                                  : sql;
+    SqliteTable result = SqliteHelper::GetTable(statement);
+
+    QStringList cells;
+    cells.reserve(result.RowCount());
+    for (int number = 1; !result.Eof(); ++number, result.Next())
+        cells << SheetCell::newCellText(number, result.FieldAsString(u"id"_s), result.FieldAsString(u"TableName"_s));
+    FTestCount = int(cells.size());
+    FIndex = 0;
+    m_movingFocus = true;
+    m_sheet->setCellTexts(cells);
+    m_movingFocus = false;
+    UpdateColumnWidths();
+
+    const QString key = u"LastTestID"_s + QString::number(CurrentBank.CarID);
+    const int saved = IniHelper::ReadIniInteger(u"Main"_s, key, 0, kConfigFile);
+    int start = 1;
+    if (FOfferResume && saved > 10
+        && DialogHelper::AskConfirm(u"上次【顺序练习】到第 "_s + QString::number(saved) + u" 题，\n\n是否继续上次的练习进度？"_s)) {
+        // A position past the end (the bank changed since) starts at the beginning.
+        start = saved <= FTestCount ? saved : 1;
+        IniHelper::WriteIniString(u"Main"_s, key, u"0"_s, kConfigFile);
+    }
+    MoveFocus(start);
+    const QModelIndex current = sgShow->currentIndex();
+    GetCellText(current.column(), current.row());
+    ShowTest();
+}
+
+void TfrmMain::MoveFocus(int number)
+{
+    const QModelIndex index = m_sheet->indexOfNumber(number);
+    if (!index.isValid())
+        return;
+    m_movingFocus = true;
+    sgShow->setCurrentIndex(index);
+    sgShow->scrollTo(index);
+    m_movingFocus = false;
+}
+
+void TfrmMain::GetCellText(int column, int row)
+{
+    FCellText = m_sheet->cellText(row, column);
+    if (FCellText.isEmpty())
+        return;
+    const SheetCell cell = SheetCell::fromText(FCellText);
+    FIndex = cell.number;
+    FTestID = cell.id;
+    FUserAnswer = cell.answer;
+    FUserScore = cell.mark;
+    CurrentTableName = cell.table;
+}
+
+void TfrmMain::sgShowSelectCell(int column, int row)
+{
+    GetCellText(column, row);
+    ShowTest();
+}
+
+void TfrmMain::MoveTest(bool forward)
+{
+    if (FCellText.isEmpty())
+        MoveFocus(1);
+    else
+        MoveFocus(AnswerLogic::StepIndex(FIndex, FTestCount, forward));
+    const QModelIndex current = sgShow->currentIndex();
+    GetCellText(current.column(), current.row());
+    ShowTest();
+}
+
+void TfrmMain::SaveLastTestID()
+{
+    if (lblCarTitle->text().contains(u"顺序练习"_s))
+        IniHelper::WriteIniInteger(u"Main"_s, u"LastTestID"_s + QString::number(CurrentBank.CarID), FIndex,
+                                   kConfigFile);
+}
+
+void TfrmMain::UpdateColumnWidths()
+{
+    // round() here is round-half-to-even, as qRound is not.
+    const int width = int(std::nearbyint((sgShow->width() - 60) / double(AnswerSheetModel::kColumns)));
+    for (int column = 0; column < AnswerSheetModel::kColumns; ++column)
+        sgShow->setColumnWidth(column, qMax(width, 10));
+}
+
+void TfrmMain::LayAnalysisOverSheet()
+{
+    sgShow->setGeometry(pnlSheet->rect());
+    memAnalysis->setGeometry(sgShow->geometry());
+    memAnalysis->raise();
+}
+
+void TfrmMain::PlacePicture()
+{
+    // The picture floats over the right part of the question area until the
+    // learner moves or resizes it; then it keeps its place.
+    if (m_autoPictureGeometry.isNull() || imgTest->geometry() == m_autoPictureGeometry) {
+        const QRect area = pnlQuestion->rect();
+        m_autoPictureGeometry = QRect(qMax(0, area.width() - 351 - 10), 5, 351, 170);
+        imgTest->setGeometry(m_autoPictureGeometry);
+    }
+}
+
+// ---- Question display --------------------------------------------------------
+
+void TfrmMain::ShowTest()
+{
+    if (FCellText.trimmed().isEmpty())
+        return;
+    // The table name comes from the cell; only a plain name goes into a statement.
+    if (!SqliteHelper::IsPlainIdentifier(CurrentTableName) || !SqliteHelper::IsPlainIdentifier(CurrentBank.ChapterTable))
+        throw SqliteError(u"答题卡中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(CurrentTableName));
+    const QStringList sql{u" select * "_s, u" from "_s + CurrentTableName + u" a,"_s + CurrentBank.ChapterTable + u" b "_s,
+                          u" where a.ChapterID = b.ID "_s, u" and a.id = ?"_s};
+    const SqliteTable row = SqliteHelper::GetTable(sql.join(u'\n'), kDataFile, {FTestID});
+    if (row.RowCount() == 0)
+        return;
+
+    lblUserAnswer->clear();
+    imgRight->hide();
+    imgWrong->hide();
+    btnSelectedOK->setEnabled(false);
+    SetAnswerVisible(btnShowAnswer->text() == u"隐藏分析"_s);
+
+    FSpecialID = row.FieldAsString(u"SpecialID"_s);
+    FAnswer = row.FieldAsString(u"Answer"_s);
+    lblQuestion->setText(AnswerLogic::QuestionText(FIndex, FSpecialID, row.FieldAsString(u"Question"_s),
+                                                   row.FieldAsString(u"OptionA"_s), row.FieldAsString(u"OptionB"_s),
+                                                   row.FieldAsString(u"OptionC"_s), row.FieldAsString(u"OptionD"_s)));
+
+    gbAnswerArea->setTitle(AnswerLogic::ChapterBanner(row.FieldAsString(u"Title"_s), row.FieldAsString(u"WrongTimes"_s)));
+
+    const AnswerLogic::TestType type = AnswerLogic::TypeOf(FSpecialID);
+    if (type != AnswerLogic::None) {
+        FTestType = type;
+        GridPanelABCD->setVisible(type != AnswerLogic::TrueFalse);
+        GridPanelRightWrong->setVisible(type == AnswerLogic::TrueFalse);
+        if (type == AnswerLogic::MultipleChoice)
+            btnSelectedOK->setEnabled(true);
+    }
+
+    ShowPicture(row.FieldAsString(u"PicName"_s));
+
+    lblAnswer->setText(FAnswer);
+    lblUserAnswer->setText(FUserAnswer);
+    lblUserAnswer->setStyleSheet(QString());
+    if (!FUserAnswer.isEmpty()) {
+        const bool right = FUserAnswer == FAnswer;
+        imgRight->setVisible(right);
+        imgWrong->setVisible(!right);
+        lblUserAnswer->setStyleSheet(right ? u"color: green;"_s : u"color: red;"_s);
+    }
+
+    memAnalysis->setPlainText(u"【试题分析】\n"_s + row.FieldAsString(u"Analysis"_s));
+    memAnalysis->moveCursor(QTextCursor::Start);
+
+    const QString isWrong = row.FieldAsString(u"isWrong"_s);
+    btnSetWrong->setEnabled(isWrong.trimmed().isEmpty() || isWrong == u"0"_s);
+}
+
+void TfrmMain::ShowPicture(const QString &picName)
+{
+    const QString name = picName.toLower();
+    const QString path = CurrentBank.PicPath + picName;
+    const bool exists = isPlainFileName(picName) && QFileInfo(path).isFile();
+    if (exists && name.contains(u"jpg"_s)) {
+        imgTest->setStillPicture(path);
+        imgTest->show();
+        imgTest->raise();
+    } else if (exists && name.contains(u"gif"_s)) {
+        imgTest->setAnimation(path);
+        imgTest->show();
+        imgTest->raise();
+    } else {
+        imgTest->clearPicture();
+        imgTest->hide();
+    }
+}
+
+void TfrmMain::SetAnswerVisible(bool visible)
+{
+    lblAnswer->setVisible(visible);
+    memAnalysis->setVisible(visible);
+}
+
+void TfrmMain::imgTestDblClick()
+{
+    if (!m_bigPic)
+        m_bigPic = new TfrmBigPic(this);
+    m_bigPic->ShowPicture(imgTest->currentPixmap());
+}
+
+void TfrmMain::btnFontSizeAddClick()
+{
+    ++Settings.QuestionSize;
+    QFont font = lblQuestion->font();
+    font.setPointSize(qMax(1, Settings.QuestionSize));
+    lblQuestion->setFont(font);
+    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionSize"_s, Settings.QuestionSize, kConfigFile);
+}
+
+void TfrmMain::btnFontSizeReduceClick()
+{
+    --Settings.QuestionSize;
+    QFont font = lblQuestion->font();
+    // Qt refuses sizes below 1; the stored value still goes down as asked.
+    font.setPointSize(qMax(1, Settings.QuestionSize));
+    lblQuestion->setFont(font);
+    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionSize"_s, Settings.QuestionSize, kConfigFile);
+}
+
+// ---- Answering ---------------------------------------------------------------
+
+void TfrmMain::AnswerTest(const QString &input)
+{
+    SaveLastTestID();
+    const QChar type = AnswerLogic::TypeLetter(FSpecialID);
+    lblUserAnswer->setText(AnswerLogic::ComposeAnswer(type, lblUserAnswer->text(), input));
+    const bool right = lblUserAnswer->text() == lblAnswer->text();
+    const bool commits = AnswerLogic::Commits(type, input);
+    if (commits) {
+        imgRight->setVisible(right);
+        imgWrong->setVisible(!right);
+    }
+    if (!commits)
+        return;
+    if (FCellText.isEmpty())
+        return; // an empty sheet has no question to answer
+
+    const QString oldAnswer = u'[' + FUserAnswer + u']';
+    const QString oldMark = u"【"_s + FUserScore + u"】"_s;
+    const QString newAnswer = u'[' + lblUserAnswer->text() + u']';
+    QString newMark;
+    if (right) {
+        lblUserAnswer->setStyleSheet(u"color: green;"_s);
+        newMark = u"【1】"_s;
+        SetAnswerVisible(false);
+        btnShowAnswer->setText(u"显示分析"_s);
+        DriverHelper::SetIsDid(FTestID.toInt(), CurrentTableName);
+        if (FIsAutoSetIsWrongFalse)
+            DriverHelper::ClearIsWrong(FTestID.toInt(), CurrentTableName);
+    } else {
+        lblUserAnswer->setStyleSheet(u"color: red;"_s);
+        newMark = u"【0】"_s;
+        lblAnswer->setVisible(Settings.AutoAnswer);
+        btnShowAnswer->setText(Settings.AutoAnswer ? u"隐藏分析"_s : u"显示分析"_s);
+        memAnalysis->setVisible(Settings.AutoAnalysis);
+        btnShowAnswer->setText(Settings.AutoAnalysis ? u"隐藏分析"_s : u"显示分析"_s);
+        btnSetWrong->setEnabled(false);
+        DriverHelper::SetIsWrong(FTestID.toInt(), CurrentTableName);
+        DriverHelper::IncWrongTimes(FTestID.toInt(), CurrentTableName);
+    }
+    PlayAnswerSound(Settings.Sound, right);
+
+    QString cellText = FCellText;
+    if (const qsizetype at = cellText.indexOf(oldAnswer); at >= 0)
+        cellText.replace(at, oldAnswer.size(), newAnswer);
+    if (const qsizetype at = cellText.indexOf(oldMark); at >= 0)
+        cellText.replace(at, oldMark.size(), newMark);
+    const QModelIndex cell = m_sheet->indexOfNumber(FIndex);
+    m_sheet->setCellText(cell.row(), cell.column(), cellText);
+
+    if (right && Settings.AutoNext)
+        MoveTest(true);
+    const QModelIndex current = sgShow->currentIndex();
+    GetCellText(current.column(), current.row());
+}
+
+void TfrmMain::btnABCDClick()
+{
+    if (auto *button = qobject_cast<QPushButton *>(sender()))
+        AnswerTest(button->text());
+}
+
+void TfrmMain::btnSelectedOKClick()
+{
+    AnswerTest(u"OK"_s);
+}
+
+void TfrmMain::btnPreClick()
+{
+    btnShowAnswer->setText(u"显示分析"_s);
+    SetAnswerVisible(false);
+    MoveTest(false);
+}
+
+void TfrmMain::btnNextClick()
+{
+    btnShowAnswer->setText(u"显示分析"_s);
+    SetAnswerVisible(false);
+    MoveTest(true);
+}
+
+void TfrmMain::btnShowAnswerClick()
+{
+    const bool show = btnShowAnswer->text() == u"显示分析"_s;
+    SetAnswerVisible(show);
+    btnShowAnswer->setText(show ? u"隐藏分析"_s : u"显示分析"_s);
+}
+
+void TfrmMain::btnSetWrongClick()
+{
+    DriverHelper::SetIsWrong(FTestID.toInt(), CurrentTableName);
+    btnSetWrong->setEnabled(false);
+}
+
+// ---- Keys, menus, timer -----------------------------------------------------
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == pnlSheet) {
+            LayAnalysisOverSheet();
+            UpdateColumnWidths();
+        } else if (watched == pnlQuestion) {
+            PlacePicture();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    // Only keys meant for this window, not for the windows it opens.
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != this || QApplication::activeModalWidget())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->isAutoRepeat() && key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
+        return true;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_A:
+    case Qt::Key_B:
+    case Qt::Key_C:
+    case Qt::Key_D:
+    case Qt::Key_O:
+        // Handled here and not passed on, so the sheet does not move a second time.
+        FormKeyPress(key->key());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmMain::FormKeyPress(int key)
+{
+    if (key == Qt::Key_Left) {
+        btnPreClick();
+        return;
+    }
+    if (key == Qt::Key_Right) {
+        btnNextClick();
+        return;
+    }
+    const QString input = AnswerLogic::KeyAnswer(FTestType, key);
+    if (!input.isEmpty())
+        AnswerTest(input);
+}
+
+void TfrmMain::contextMenuEvent(QContextMenuEvent *event)
+{
+    pmMenu->popup(event->globalPos());
+}
+
+void TfrmMain::MainMenuClick(const QString &caption)
+{
+    if (caption == u"题库选择"_s) {
+        if (!m_car)
+            m_car = new TfrmCar(this, this);
+        m_car->show();
+        m_car->raise();
+        m_car->activateWindow();
+    } else if (caption == u"顺序练习"_s) {
+        StartWholeBankPractice(true);
+    } else if (caption == u"随机练习"_s) {
+        StartWholeBankPractice(false);
+    } else if (caption == u"试题字体"_s) {
+        ShowQuestionFontDialog();
+    } else if (caption == u"创建桌面快捷方式"_s) {
+        Platform::CreateDesktopShortcut();
+    } else if (caption == u"官方网站"_s) {
+        QDesktopServices::openUrl(QUrl(QStringLiteral(MOHE_HOME_URL)));
+    } else if (caption == u"联系【旺旺客服】"_s) {
+        QDesktopServices::openUrl(QUrl(QStringLiteral(MOHE_SUPPORT_URL1)));
+    } else if (caption == u"联系【QQ  客服】"_s) {
+        QDesktopServices::openUrl(QUrl(QStringLiteral(MOHE_SUPPORT_URL2)));
+    }
+}
+
+void TfrmMain::StartWholeBankPractice(bool ordered)
+{
+    FOfferResume = ordered;
+    ShowCartTitle();
+    setStringGridContent(wholeBankSql(ordered));
+    AppendModeText(ordered ? u"［顺序练习］"_s : u"［随机练习］"_s);
+}
+
+void TfrmMain::ShowQuestionFontDialog()
+{
+    QuestionFontDialog dialog(this);
+    dialog.Preset(Settings.QuestionName, Settings.QuestionSize, Settings.QuestionColor, Settings.QuestionStyle);
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyChosenQuestionFont(dialog.ChosenFont(), dialog.ChosenColor());
+}
+
+void TfrmMain::ApplyChosenQuestionFont(const QFont &font, const QColor &color)
+{
+    Settings.QuestionName = font.family();
+    Settings.QuestionSize = font.pointSize();
+    Settings.QuestionColor = QuestionFontDialog::NumberFromColor(color);
+    lblQuestion->setFont(font);
+    QPalette palette = lblQuestion->palette();
+    palette.setColor(QPalette::WindowText, color);
+    lblQuestion->setPalette(palette);
+    Settings.QuestionStyle = QuestionFontDialog::StyleName(font);
+    IniHelper::WriteIniString(u"Main"_s, u"QuestionName"_s, Settings.QuestionName, kConfigFile);
+    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionSize"_s, Settings.QuestionSize, kConfigFile);
+    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionColor"_s, Settings.QuestionColor, kConfigFile);
+    IniHelper::WriteIniString(u"Main"_s, u"QuestionStyle"_s, Settings.QuestionStyle, kConfigFile);
+}
+
+void TfrmMain::tmClearMemoryTimer()
+{
+    if (--m_clearMemoryCountdown > 0)
+        return;
+    ClearMemoryHelper::ClearMemory();
+    m_clearMemoryCountdown = 10;
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

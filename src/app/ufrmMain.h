@@ -1,26 +1,72 @@
 #pragma once
 
+#include "AnswerLogic.h"
+#include "PracticeHost.h"
+
 #include <QMainWindow>
+#include <QRect>
 
+class AnswerSheetModel;
+class PictureBox;
 class QAction;
+class QGroupBox;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QTextEdit;
+class QTimer;
+class QWidget;
+class TfrmBigPic;
+class TfrmCar;
 
-// The main window: the current bank's title, the question on screen, and the
-// start-up and shut-down of the program.
-class TfrmMain final : public QMainWindow
+// The main window: bank title, question, answer area and answer sheet, and
+// the menus that open every other window.
+class TfrmMain final : public QMainWindow, public PracticeHost
 {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // Sets the title line to the current bank's title and question count.
-    void ShowCartTitle();
+    // PracticeHost
+    void ShowCartTitle() override;
+    void setStringGridContent(const QString &sql) override;
+    void AppendModeText(const QString &text) override;
+    void SetOfferResume(bool offer) override { FOfferResume = offer; }
+    void SetAutoSetIsWrongFalse() override { FIsAutoSetIsWrongFalse = true; }
+
     // Reads every setting into the settings record and applies the question font.
     void LoadSettings();
 
-    // Set when ordered practice may offer to resume at the saved position.
+    // Answer sheet (the cell of question n, its text, moving).
+    void MoveFocus(int number);
+    void GetCellText(int column, int row);
+    void MoveTest(bool forward);
+    void SaveLastTestID();
+
+    // The question of the current cell, and answering it.
+    void ShowTest();
+    void AnswerTest(const QString &input);
+
+    // Commands of the menus, by caption.
+    void MainMenuClick(const QString &caption);
+    // Applies a font and colour chosen in the question-font dialog and stores them.
+    void ApplyChosenQuestionFont(const QFont &font, const QColor &color);
+
+    // State of the current list and question.
+    int FTestCount = 0;
+    int FIndex = 0;
+    QString FCellText;
+    QString FTestID;
+    QString FUserAnswer;
+    QString FUserScore;
+    QString FSpecialID;
+    QString FAnswer;
+    AnswerLogic::TestType FTestType = AnswerLogic::None;
     bool FOfferResume = false;
+    bool FIsAutoSetIsWrongFalse = false;
 
 signals:
     // Emitted once the first showing has run (whether or not it succeeded).
@@ -29,16 +75,85 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    void CreateControls();
+    void CreateMenus();
     void ApplyQuestionFont();
+    void LayAnalysisOverSheet();
+    void UpdateColumnWidths();
+    void StartWholeBankPractice(bool ordered);
+    void ShowPicture(const QString &picName);
+    void PlacePicture();
+    void SetAnswerVisible(bool visible);
 
+    void btnABCDClick();
+    void btnSelectedOKClick();
+    void btnPreClick();
+    void btnNextClick();
+    void btnShowAnswerClick();
+    void btnSetWrongClick();
+    void btnFontSizeAddClick();
+    void btnFontSizeReduceClick();
+    void imgTestDblClick();
+    void sgShowSelectCell(int column, int row);
+    void tmClearMemoryTimer();
+    void ShowQuestionFontDialog();
+    void FormKeyPress(int key);
+
+    // Controls, by their object names.
     QLabel *lblCarTitle = nullptr;
     QLabel *lblQuestion = nullptr;
+    QWidget *pnlQuestion = nullptr;
+    PictureBox *imgTest = nullptr;
+    QGroupBox *gbAnswerArea = nullptr;
+    QLabel *lbl1 = nullptr;
+    QLabel *lbl2 = nullptr;
+    QLabel *lblUserAnswer = nullptr;
+    QLabel *lblAnswer = nullptr;
+    QLabel *imgRight = nullptr;
+    QLabel *imgWrong = nullptr;
+    QWidget *GridPanel1 = nullptr;
+    QWidget *GridPanel5 = nullptr;
+    QWidget *GridPanelABCD = nullptr;
+    QWidget *GridPanelRightWrong = nullptr;
+    QWidget *GridPanel4 = nullptr;
+    QPushButton *btnFontSizeReduce = nullptr;
+    QPushButton *btnFontSizeAdd = nullptr;
+    QPushButton *btnListenTest = nullptr;
+    QPushButton *btnSelectedOK = nullptr;
+    QPushButton *btnShowAnswer = nullptr;
+    QPushButton *btnReadAnalysis = nullptr;
+    QPushButton *btnReadTest = nullptr;
+    QPushButton *btnSetWrong = nullptr;
+    QPushButton *btnA = nullptr;
+    QPushButton *btnB = nullptr;
+    QPushButton *btnC = nullptr;
+    QPushButton *btnD = nullptr;
+    QPushButton *btnRight = nullptr;
+    QPushButton *btnWrong = nullptr;
+    QPushButton *btnPre = nullptr;
+    QPushButton *btnNext = nullptr;
+    QSplitter *spl1 = nullptr;
+    QWidget *pnlSheet = nullptr;
+    QTableView *sgShow = nullptr;
+    AnswerSheetModel *m_sheet = nullptr;
+    QTextEdit *memAnalysis = nullptr;
+    QMenu *pmMenu = nullptr;
     QAction *mniTestUpgrade = nullptr;
     QAction *mniTestImport = nullptr;
+    QTimer *tmClearMemory = nullptr;
+
+    TfrmBigPic *m_bigPic = nullptr;
+    TfrmCar *m_car = nullptr;
+
+    int m_clearMemoryCountdown = 5;
     bool m_firstShowDone = false;
+    QRect m_autoPictureGeometry; // where the window last placed the picture
+    bool m_movingFocus = false; // selection changes made by MoveFocus show nothing by themselves
 };

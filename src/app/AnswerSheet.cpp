@@ -1,0 +1,135 @@
+#include "AnswerSheet.h"
+
+#include "StringHelper.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+QString SheetCell::toText() const
+{
+    return QString::number(number) + u'{' + id + u"}["_s + answer + u"]【"_s + mark + u"】《"_s + table + u'》';
+}
+
+SheetCell SheetCell::fromText(const QString &text)
+{
+    using namespace StringHelper;
+    SheetCell cell;
+    cell.number = GetBefore(text, 0, u"{"_s).toInt();
+    cell.id = GetBetween(text, u"{"_s, u"}"_s);
+    cell.answer = GetBetween(text, u"["_s, u"]"_s);
+    cell.mark = GetBetween(text, u"【"_s, u"】"_s);
+    cell.table = GetBetween(text, u"《"_s, u"》"_s);
+    return cell;
+}
+
+QString SheetCell::newCellText(int number, const QString &id, const QString &table)
+{
+    return SheetCell{number, id, {}, u"-1"_s, table}.toText();
+}
+
+QString VisibleCellText(const QString &cellText)
+{
+    if (cellText.isEmpty())
+        return {};
+    const SheetCell cell = SheetCell::fromText(cellText);
+    if (cell.mark == u"-1"_s)
+        return QString::number(cell.number);
+    return QString::number(cell.number) + u'\n' + cell.answer;
+}
+
+AnswerSheetModel::AnswerSheetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int AnswerSheetModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return qMax(1, int((m_texts.size() + kColumns - 1) / kColumns));
+}
+
+int AnswerSheetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant AnswerSheetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const QString text = cellText(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return VisibleCellText(text);
+    case kCellTextRole:
+        return text;
+    case Qt::BackgroundRole:
+        if (text.contains(u"【1】"_s) || text.contains(u"【2】"_s))
+            return QColor(0x00, 0x80, 0x00);
+        if (text.contains(u"【0】"_s))
+            return QColor(0xff, 0x00, 0x00);
+        return {};
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignHCenter | Qt::AlignTop);
+    default:
+        return {};
+    }
+}
+
+void AnswerSheetModel::setCellTexts(QStringList texts)
+{
+    beginResetModel();
+    m_texts = std::move(texts);
+    endResetModel();
+}
+
+QString AnswerSheetModel::cellText(int row, int column) const
+{
+    const qsizetype i = qsizetype(row) * kColumns + column;
+    return row >= 0 && column >= 0 && column < kColumns && i < m_texts.size() ? m_texts.at(i) : QString();
+}
+
+void AnswerSheetModel::setCellText(int row, int column, const QString &text)
+{
+    const qsizetype i = qsizetype(row) * kColumns + column;
+    if (row < 0 || column < 0 || column >= kColumns || i >= m_texts.size())
+        return;
+    m_texts[i] = text;
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed);
+}
+
+QModelIndex AnswerSheetModel::indexOfNumber(int number) const
+{
+    if (number < 1)
+        return {};
+    return index((number - 1) / kColumns, (number - 1) % kColumns);
+}
+
+void AnswerSheetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QVariant background = index.data(Qt::BackgroundRole);
+    QColor fill;
+    if (background.isValid())
+        fill = background.value<QColor>();
+    else if (option.state & QStyle::State_Selected)
+        fill = option.palette.color(QPalette::Highlight);
+    else
+        fill = option.palette.color(QPalette::Base);
+    // Widened by 4 pixels to the left so no grid line shows between coloured cells.
+    const QRect rect = option.rect.adjusted(-4, 0, 0, 0);
+    painter->fillRect(rect, fill);
+
+    QColor ink = option.palette.color(QPalette::Text);
+    if (background.isValid())
+        ink = Qt::white;
+    else if (option.state & QStyle::State_Selected)
+        ink = option.palette.color(QPalette::HighlightedText);
+    painter->setPen(ink);
+    painter->setFont(option.font);
+    painter->drawText(rect.adjusted(2, 2, -2, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                      index.data(Qt::DisplayRole).toString());
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+// One answer-sheet cell: number{id}[given answer]【mark】《table》.
+// Marks: -1 not answered, 0 wrong, 1 right, 2 right in a subject-four exam.
+struct SheetCell
+{
+    int number = 0;
+    QString id;
+    QString answer;
+    QString mark = QStringLiteral("-1");
+    QString table;
+
+    QString toText() const;
+    // Reads a cell text back; every part is cut at its first marks.
+    static SheetCell fromText(const QString &text);
+    // The text of a cell in a new list.
+    static QString newCellText(int number, const QString &id, const QString &table);
+};
+
+// What the learner sees in a cell: the number, and once answered the number
+// over the given answer.
+QString VisibleCellText(const QString &cellText);
+
+// The answer sheet: 20 cells to a row, each holding one cell text. The visible
+// text and the colour are derived from it.
+class AnswerSheetModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 20;
+    static constexpr int kCellTextRole = Qt::UserRole + 1;
+
+    explicit AnswerSheetModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // Replaces all cells; the sheet keeps at least one row.
+    void setCellTexts(QStringList texts);
+    int cellCount() const { return int(m_texts.size()); }
+    // Empty for a cell past the last question.
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString &text);
+    // Row and column of question n (1-based).
+    QModelIndex indexOfNumber(int number) const;
+
+private:
+    QStringList m_texts;
+};
+
+// Paints a cell: green when right, red when wrong, the normal (or selection)
+// background otherwise; the text centred and wrapped from the top.
+class AnswerSheetDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
