@@ -58,7 +58,7 @@ private slots:
         TestBank bank;
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         auto window = startProgram();
-        QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目一·小车题库共 3 题"_s);
+        QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目一·小车题库共 3 题［顺序练习］"_s);
         QVERIFY(DialogHelper::TakeShown().isEmpty());
         QCOMPARE(CurrentBank.CarID, 1);
         QVERIFY(Settings.AutoNext && Settings.AutoAnswer && Settings.AutoAnalysis && Settings.IsOpenRead);
@@ -81,7 +81,7 @@ private slots:
         TestBank bank;
         writeConfig(bank, u"CurrentCar=4"_s);
         auto window = startProgram();
-        QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目一·摩托车题库共 4 题"_s);
+        QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目一·摩托车题库共 4 题［顺序练习］"_s);
         SetCurrentBank(6);
         window->ShowCartTitle();
         QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目四·小车题库共 3 题"_s);
@@ -91,7 +91,7 @@ private slots:
         window.reset();
         auto again = startProgram();
         QCOMPARE(CurrentBank.CarID, 6);
-        QCOMPARE(label(*again, u"lblCarTitle"_s), u"科目四·小车题库共 3 题"_s);
+        QCOMPARE(label(*again, u"lblCarTitle"_s), u"科目四·小车题库共 3 题［顺序练习］"_s);
     }
 
     void currentCarOutOfRange_stopsStartAndIsNotWrittenBack_data()

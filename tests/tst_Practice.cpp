@@ -1,0 +1,367 @@
+#include "AnswerSheet.h"
+#include "DialogHelper.h"
+#include "FakeSoundPlayer.h"
+#include "GlobalHelper.h"
+#include "IniHelper.h"
+#include "SqliteHelper.h"
+#include "TestBank.h"
+#include "ufrmMain.h"
+
+#include <QAbstractItemModel>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Bank 1: questions 1–12 single choice (answer B), 13–15 true/false (对, 错, 对).
+// Bank 6: two multiple-choice questions (answer AC).
+QMap<QString, QString> practiceBank()
+{
+    return {{u"tb_km1_chapter1"_s, generatedQuestions(12, u'C') + generatedQuestions(3, u'E', 13)},
+            {u"tb_km4_chapter1"_s, generatedQuestions(2, u'D')}};
+}
+
+class Program
+{
+public:
+    explicit Program(const TestBank &bank, const QString &config = {}) : m_bank(bank)
+    {
+        if (!config.isEmpty())
+            writeTextFile(bank.configPath(), u"[Main]\n"_s + config + u'\n');
+        window = std::make_unique<TfrmMain>();
+        QSignalSpy finished(window.get(), &TfrmMain::startupFinished);
+        window->show();
+        finished.wait(10000);
+    }
+
+    template<typename T>
+    T *find(const QString &name) const { return window->findChild<T *>(name); }
+    QString text(const QString &label) const { return find<QLabel>(label)->text(); }
+    QTableView *sheet() const { return find<QTableView>(u"sgShow"_s); }
+    QString cell(int number, int role = Qt::DisplayRole) const
+    {
+        const QModelIndex index = sheet()->model()->index((number - 1) / 20, (number - 1) % 20);
+        return sheet()->model()->data(index, role).toString();
+    }
+    QColor cellColour(int number) const
+    {
+        const QModelIndex index = sheet()->model()->index((number - 1) / 20, (number - 1) % 20);
+        return sheet()->model()->data(index, Qt::BackgroundRole).value<QColor>();
+    }
+    void key(Qt::Key k) { QTest::keyClick(window.get(), k); }
+    void click(const QString &button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    void clickCell(int number)
+    {
+        const QModelIndex index = sheet()->model()->index((number - 1) / 20, (number - 1) % 20);
+        QTest::mouseClick(sheet()->viewport(), Qt::LeftButton, {}, sheet()->visualRect(index).center());
+    }
+    QString setting(const QString &key) const
+    {
+        return IniHelper::ReadIniString(u"Main"_s, key, u"<none>"_s, m_bank.configPath());
+    }
+
+    std::unique_ptr<TfrmMain> window;
+
+private:
+    const TestBank &m_bank;
+};
+
+QString progress(int id, const QString &table = u"tb_km1_chapter1"_s)
+{
+    const SqliteTable t = SqliteHelper::GetTable(
+        u"select isDid, isWrong, WrongTimes from %1 where id = ?"_s.arg(table), kDataFile, {id});
+    return t.FieldAsString(u"isDid"_s) + u'/' + t.FieldAsString(u"isWrong"_s) + u'/' + t.FieldAsString(u"WrongTimes"_s);
+}
+
+} // namespace
+
+class tst_Practice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        DialogHelper::SetTestMode(true);
+        Settings = TSettings();
+    }
+
+    void clickThrough_judgesColoursAndStores()
+    {
+        TestBank bank(practiceBank());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        FakeSoundPlayer sounds;
+        Program p(bank);
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 15 题［顺序练习］"_s);
+        QCOMPARE(p.window->FIndex, 1);
+        QVERIFY(p.text(u"lblQuestion"_s).startsWith(u"1、第1题\nA. 甲\nB. 乙"_s));
+        QVERIFY(p.find<QWidget>(u"GridPanelABCD"_s)->isVisible());
+        QVERIFY(!p.find<QWidget>(u"GridPanelRightWrong"_s)->isVisible());
+
+        // A right answer by key: green cell, done mark, next question.
+        p.key(Qt::Key_B);
+        QCOMPARE(p.window->FIndex, 2);
+        QCOMPARE(p.cell(1), u"1\nB"_s);
+        QCOMPARE(p.cellColour(1), QColor(0, 128, 0));
+        QCOMPARE(progress(1), u"1/0/0"_s);
+        QCOMPARE(sounds.played, QStringList{u"Child_Right"_s});
+        QCOMPARE(p.setting(u"LastTestID1"_s), u"1"_s);
+
+        // A wrong answer (lower-case key): red cell, stays, answer and analysis shown.
+        p.key(Qt::Key_A);
+        QCOMPARE(p.window->FIndex, 2);
+        QCOMPARE(p.cellColour(2), QColor(255, 0, 0));
+        QCOMPARE(progress(2), u"0/1/1"_s);
+        QVERIFY(p.find<QLabel>(u"lblAnswer"_s)->isVisible());
+        QVERIFY(p.find<QTextEdit>(u"memAnalysis"_s)->isVisible());
+        QCOMPARE(p.find<QPushButton>(u"btnShowAnswer"_s)->text(), u"隐藏分析"_s);
+        QVERIFY(!p.find<QPushButton>(u"btnSetWrong"_s)->isEnabled());
+        QVERIFY(p.find<QLabel>(u"imgWrong"_s)->isVisible());
+        QCOMPARE(sounds.played.last(), u"Child_Wrong"_s);
+
+        // Wrong again by button: the count grows, the cell shows the new answer.
+        p.click(u"btnC"_s);
+        QCOMPARE(progress(2), u"0/1/2"_s);
+        QCOMPARE(p.cell(2), u"2\nC"_s);
+        QCOMPARE(p.cell(2, AnswerSheetModel::kCellTextRole), u"2{2}[C]【0】《tb_km1_chapter1》"_s);
+
+        // Next hides the analysis; coming back shows the given answer and its mark.
+        p.key(Qt::Key_Right);
+        QCOMPARE(p.window->FIndex, 3);
+        QCOMPARE(p.find<QPushButton>(u"btnShowAnswer"_s)->text(), u"显示分析"_s);
+        QVERIFY(!p.find<QTextEdit>(u"memAnalysis"_s)->isVisible());
+        p.key(Qt::Key_Left);
+        QCOMPARE(p.window->FIndex, 2);
+        QCOMPARE(p.text(u"lblUserAnswer"_s), u"C"_s);
+        QVERIFY(p.find<QLabel>(u"imgWrong"_s)->isVisible());
+        QCOMPARE(p.find<QGroupBox>(u"gbAnswerArea"_s)->title(),
+                 u"【章节: 道路交通安全法律、法规和规章】   【本题已做错 2 次】"_s);
+
+        // A true/false question chosen on the sheet: its own buttons and keys.
+        p.clickCell(14);
+        QCOMPARE(p.window->FIndex, 14);
+        QCOMPARE(p.text(u"lblQuestion"_s), u"14、第14题\n"_s);
+        QVERIFY(p.find<QWidget>(u"GridPanelRightWrong"_s)->isVisible());
+        QVERIFY(!p.find<QWidget>(u"GridPanelABCD"_s)->isVisible());
+        p.key(Qt::Key_C); // nothing on a true/false question
+        QCOMPARE(p.cell(14), u"14"_s);
+        p.key(Qt::Key_B); // 错, right for question 14
+        QCOMPARE(p.cell(14), u"14\n错"_s);
+        QCOMPARE(p.window->FIndex, 15);
+
+        // The last question's right answer wraps to the first; previous stays at 1.
+        p.key(Qt::Key_A);
+        QCOMPARE(p.window->FIndex, 1);
+        p.key(Qt::Key_Left);
+        QCOMPARE(p.window->FIndex, 1);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+    }
+
+    void multipleChoice_isJudgedOnConfirmation()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        Program p(bank, u"CurrentCar=6\nSound=2"_s);
+        QVERIFY(p.find<QPushButton>(u"btnSelectedOK"_s)->isEnabled());
+        p.key(Qt::Key_D);
+        p.key(Qt::Key_A);
+        p.key(Qt::Key_C);
+        QCOMPARE(p.text(u"lblUserAnswer"_s), u"ACD"_s);
+        p.key(Qt::Key_A);
+        QCOMPARE(p.text(u"lblUserAnswer"_s), u"CD"_s);
+        QCOMPARE(p.cell(1), u"1"_s); // nothing judged yet
+        QVERIFY(sounds.played.isEmpty());
+        p.key(Qt::Key_O);
+        QCOMPARE(p.cell(1), u"1\nCD"_s);
+        QCOMPARE(p.cellColour(1), QColor(255, 0, 0));
+        QCOMPARE(progress(1, u"tb_km4_chapter1"_s), u"0/1/1"_s);
+        QCOMPARE(sounds.played, QStringList{u"Yueyu_Wrong"_s});
+        // Composing again starts from the letters given before.
+        p.click(u"btnA"_s);
+        QCOMPARE(p.text(u"lblUserAnswer"_s), u"ACD"_s);
+        p.click(u"btnD"_s);
+        p.click(u"btnSelectedOK"_s);
+        QCOMPARE(p.cellColour(1), QColor(0, 128, 0));
+        QCOMPARE(p.window->FIndex, 2);
+        QCOMPARE(sounds.played.last(), u"Yueyu_Right"_s);
+    }
+
+    void resumeOffer_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("startsAt");
+        QTest::addColumn<QString>("savedAfter");
+        QTest::newRow("10 is never offered") << u"10"_s << false << true << 1 << u"10"_s;
+        QTest::newRow("11 offered, yes") << u"11"_s << true << true << 11 << u"0"_s;
+        QTest::newRow("11 offered, no") << u"11"_s << true << false << 1 << u"11"_s;
+        QTest::newRow("past the end starts at 1") << u"99"_s << true << true << 1 << u"0"_s;
+    }
+    void resumeOffer()
+    {
+        QFETCH(QString, saved);
+        QFETCH(bool, yes);
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        DialogHelper::AnswerNext(yes ? QMessageBox::Yes : QMessageBox::No);
+        Program p(bank, u"LastTestID1="_s + saved);
+        const auto shown = DialogHelper::TakeShown();
+        QFETCH(bool, asked);
+        QCOMPARE(shown.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(shown.first().text, u"上次【顺序练习】到第 "_s + saved + u" 题，\n\n是否继续上次的练习进度？"_s);
+        QTEST(p.window->FIndex, "startsAt");
+        QTEST(p.setting(u"LastTestID1"_s), "savedAfter");
+    }
+
+    void randomPractice_neverOffersNorSavesThePosition()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        DialogHelper::AnswerNext(QMessageBox::No);
+        Program p(bank, u"LastTestID1=12"_s);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        p.window->MainMenuClick(u"随机练习"_s);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 15 题［随机练习］"_s);
+        QCOMPARE(p.window->FTestCount, 15);
+        p.key(Qt::Key_B);
+        QCOMPARE(p.setting(u"LastTestID1"_s), u"12"_s);
+        // Back to ordered practice: offered again, and saved again.
+        DialogHelper::AnswerNext(QMessageBox::No);
+        p.window->MainMenuClick(u"顺序练习"_s);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        p.key(Qt::Key_B);
+        QCOMPARE(p.setting(u"LastTestID1"_s), u"1"_s);
+    }
+
+    void badLists_keepTheDisplay()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        Program p(bank);
+        const QString shown = p.text(u"lblQuestion"_s);
+        // A table name that is not in the bank, or not a name at all.
+        for (const QString &table : {u"tb_gone"_s, u"tb_km1_chapter1 a; --"_s}) {
+            bool failed = false;
+            try {
+                p.window->setStringGridContent(u"select 1 as id, '%1' as TableName"_s.arg(table));
+            } catch (const SqliteError &) {
+                failed = true;
+            }
+            QVERIFY(failed);
+            QCOMPARE(p.text(u"lblQuestion"_s), shown);
+        }
+        // An empty list: one empty row, the question stays.
+        p.window->setStringGridContent(u"select id, TableName from tb_km1_chapter2"_s);
+        QCOMPARE(p.window->FTestCount, 0);
+        QCOMPARE(p.sheet()->model()->rowCount(), 1);
+        QCOMPARE(p.text(u"lblQuestion"_s), shown);
+        p.key(Qt::Key_B);
+        p.key(Qt::Key_Right);
+        QCOMPARE(p.window->FTestCount, 0);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("picName");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("jpg") << u"test_sign.jpg"_s << QString() << true;
+        QTest::newRow("JPG in capitals") << u"SIGN.JPG"_s << u"Pic1/SIGN.JPG"_s << true;
+        QTest::newRow("png is not shown") << u"sign.png"_s << u"Pic1/sign.png"_s << false;
+        QTest::newRow("missing file") << u"gone.jpg"_s << QString() << false;
+        QTest::newRow("path leaving the folder") << u"../outside.jpg"_s << u"outside.jpg"_s << false;
+    }
+    void pictures()
+    {
+        QFETCH(QString, picName);
+        QFETCH(QString, fileName);
+        TestBank bank;
+        FakeSoundPlayer sounds;
+        if (!fileName.isEmpty())
+            QVERIFY(QFile::copy(bank.dataDir() + u"/Pic1/test_sign.jpg"_s, bank.dataDir() + u'/' + fileName));
+        QVERIFY(SqliteHelper::ExecSQL(u"update tb_km1_chapter1 set PicName = ? where id = 3"_s, kDataFile, {picName}));
+        Program p(bank);
+        p.clickCell(3);
+        QCOMPARE(p.window->FIndex, 3);
+        QTEST(p.find<QWidget>(u"imgTest"_s)->isVisible(), "shown");
+    }
+
+    void vehicleChapter_showsItsBankChapter()
+    {
+        TestBank bank;
+        FakeSoundPlayer sounds;
+        Program p(bank, u"CurrentCar=4"_s);
+        p.clickCell(4);
+        QCOMPARE(p.find<QGroupBox>(u"gbAnswerArea"_s)->title(), u"【章节: 摩托车专用试题】"_s);
+    }
+
+    void fontDialog_storesOneStyle()
+    {
+        TestBank bank;
+        FakeSoundPlayer sounds;
+        {
+            Program p(bank);
+            QFont font(u"WenQuanYi Micro Hei"_s, 20);
+            font.setBold(true);
+            font.setItalic(true);
+            p.window->ApplyChosenQuestionFont(font, QColor(Qt::red));
+            const QLabel *question = p.find<QLabel>(u"lblQuestion"_s);
+            QVERIFY(question->font().bold() && question->font().italic());
+            QCOMPARE(p.setting(u"QuestionStyle"_s), u"fsBold"_s);
+            QCOMPARE(p.setting(u"QuestionColor"_s), u"255"_s);
+            QCOMPARE(p.setting(u"QuestionSize"_s), u"20"_s);
+            // The size buttons step the stored size.
+            p.click(u"btnFontSizeAdd"_s);
+            QCOMPARE(p.setting(u"QuestionSize"_s), u"21"_s);
+            QCOMPARE(question->font().pointSize(), 21);
+        }
+        Program again(bank);
+        const QFont font = again.find<QLabel>(u"lblQuestion"_s)->font();
+        QVERIFY(font.bold());
+        QVERIFY(!font.italic());
+        QCOMPARE(font.pointSize(), 21);
+    }
+
+    void chooser_listsTheBanksAndStartsTheChosenOne()
+    {
+        TestBank bank;
+        FakeSoundPlayer sounds;
+        Program p(bank, u"CurrentCar=2"_s);
+        p.window->MainMenuClick(u"题库选择"_s);
+        auto *chooser = p.window->findChild<QDialog *>(u"frmCar"_s);
+        QVERIFY(chooser && chooser->isVisible());
+        QCOMPARE(chooser->windowTitle(), u"题库选择"_s);
+        const auto entries = chooser->findChildren<QRadioButton *>();
+        QCOMPARE(entries.size(), 7);
+        QCOMPARE(entries.at(0)->text(), u"科目一·小车：3 题"_s);
+        QCOMPARE(entries.at(6)->text(), u"科目四·摩托车：1 题"_s);
+        QVERIFY(entries.at(1)->isChecked()); // the current bank
+        entries.at(3)->setChecked(true);
+        QTest::mouseClick(chooser->findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);
+        QVERIFY(!chooser->isVisible());
+        QCOMPARE(CurrentBank.CarID, 4);
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·摩托车题库共 4 题［顺序练习］"_s);
+        // Shown again, it rebuilds its list and marks the new current bank.
+        p.window->MainMenuClick(u"题库选择"_s);
+        QCOMPARE(chooser->findChildren<QRadioButton *>().size(), 7);
+        QVERIFY(chooser->findChildren<QRadioButton *>().at(3)->isChecked());
+        QTest::mouseClick(chooser->findChild<QPushButton *>(u"btnRandom"_s), Qt::LeftButton);
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·摩托车题库共 4 题［随机练习］"_s);
+        p.window->close();
+        QCOMPARE(p.setting(u"CurrentCar"_s), u"4"_s);
+    }
+};
+
+QTEST_MAIN(tst_Practice)
+#include "tst_Practice.moc"
