@@ -1,5 +1,6 @@
 #include "DialogHelper.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,13 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString &title, co
     }
     QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
+    // The program speaks Chinese whether or not Qt's translations are installed.
+    if (QAbstractButton *yes = box.button(QMessageBox::Yes))
+        yes->setText(u"是(&Y)"_s);
+    if (QAbstractButton *no = box.button(QMessageBox::No))
+        no->setText(u"否(&N)"_s);
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+        ok->setText(u"确定"_s);
     return QMessageBox::StandardButton(box.exec());
 }
 

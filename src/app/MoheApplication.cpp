@@ -3,12 +3,19 @@
 #include "DialogHelper.h"
 #include "Sqlite/SqliteDatabase.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 using namespace Qt::StringLiterals;
 
 MoheApplication::MoheApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(u"墨禾驾考"_s);
     setApplicationDisplayName(u"墨禾驾考"_s);
+    // Qt's own dialogs (colours, files) in Chinese too.
+    auto *translator = new QTranslator(this);
+    if (translator->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 bool MoheApplication::notify(QObject *receiver, QEvent *event)

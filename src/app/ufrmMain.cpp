@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -101,6 +102,7 @@ static void initIconResources()
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     initIconResources();
+    setWindowIcon(QIcon(Platform::SvgPixmap(u":/icons/mohe-jiakao.svg"_s, QSize(64, 64))));
     setObjectName(u"frmMain"_s);
     setWindowTitle(u"墨禾驾考"_s);
     resize(1012, 692);
@@ -202,6 +204,13 @@ void TfrmMain::CreateControls()
     imgWrong->setObjectName(u"imgWrong"_s);
     imgWrong->setFixedSize(32, 32);
     imgWrong->setPixmap(Platform::SvgPixmap(u":/icons/wrong.svg"_s, QSize(32, 32)));
+    // Showing and hiding the marks must not shift the buttons beside them.
+    for (QLabel *mark : {imgRight, imgWrong}) {
+        QSizePolicy policy = mark->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        mark->setSizePolicy(policy);
+    }
+    area->setColumnMinimumWidth(0, 200);
     area->addWidget(imgRight, 0, 1, 2, 1, Qt::AlignCenter);
     area->addWidget(imgWrong, 0, 1, 2, 1, Qt::AlignCenter);
 
@@ -546,6 +555,7 @@ void TfrmMain::PlacePicture()
         m_autoPictureGeometry = QRect(qMax(0, area.width() - 351 - 10), 5, 351, 170);
         imgTest->setGeometry(m_autoPictureGeometry);
     }
+    KeepQuestionClearOfPicture();
 }
 
 // ---- Question display --------------------------------------------------------
@@ -622,6 +632,15 @@ void TfrmMain::ShowPicture(const QString &picName)
         imgTest->clearPicture();
         imgTest->hide();
     }
+    KeepQuestionClearOfPicture();
+}
+
+void TfrmMain::KeepQuestionClearOfPicture()
+{
+    // While the picture sits where the window put it, the question wraps to its
+    // left instead of running underneath it.
+    const bool beside = imgTest->isVisible() && imgTest->geometry() == m_autoPictureGeometry;
+    lblQuestion->setContentsMargins(0, 0, beside ? imgTest->width() + 10 : 0, 0);
 }
 
 void TfrmMain::SetAnswerVisible(bool visible)

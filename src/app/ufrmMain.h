@@ -90,6 +90,7 @@ private:
     void StartWholeBankPractice(bool ordered);
     void ShowPicture(const QString &picName);
     void PlacePicture();
+    void KeepQuestionClearOfPicture();
     void SetAnswerVisible(bool visible);
 
     void btnABCDClick();
