@@ -156,7 +156,6 @@ void TfrmMain::CreateControls()
     lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblQuestion->setTextFormat(Qt::PlainText);
     lblQuestion->setToolTip(u"单击：开始朗读试题"_s);
-    lblQuestion->setStyleSheet(QString());
     QPalette questionPalette = lblQuestion->palette();
     questionPalette.setColor(QPalette::WindowText, Qt::blue);
     lblQuestion->setPalette(questionPalette);
@@ -600,16 +599,19 @@ void TfrmMain::ShowTest()
 
     lblAnswer->setText(FAnswer);
     lblUserAnswer->setText(FUserAnswer);
-    lblUserAnswer->setStyleSheet(QString());
+    SetUserAnswerColor(palette().color(QPalette::WindowText));
     if (!FUserAnswer.isEmpty()) {
         const bool right = FUserAnswer == FAnswer;
         imgRight->setVisible(right);
         imgWrong->setVisible(!right);
-        lblUserAnswer->setStyleSheet(right ? u"color: green;"_s : u"color: red;"_s);
+        SetUserAnswerColor(right ? Qt::darkGreen : Qt::red);
     }
 
-    memAnalysis->setPlainText(u"【试题分析】\n"_s + row.FieldAsString(u"Analysis"_s));
-    memAnalysis->moveCursor(QTextCursor::Start);
+    // Laid out only when shown: most answers never open the analysis.
+    m_analysis = u"【试题分析】\n"_s + row.FieldAsString(u"Analysis"_s);
+    m_analysisShown = false;
+    if (memAnalysis->isVisible())
+        FillAnalysis();
 
     const QString isWrong = row.FieldAsString(u"isWrong"_s);
     btnSetWrong->setEnabled(isWrong.trimmed().isEmpty() || isWrong == u"0"_s);
@@ -646,7 +648,30 @@ void TfrmMain::KeepQuestionClearOfPicture()
 void TfrmMain::SetAnswerVisible(bool visible)
 {
     lblAnswer->setVisible(visible);
+    SetAnalysisVisible(visible);
+}
+
+void TfrmMain::SetAnalysisVisible(bool visible)
+{
+    if (visible)
+        FillAnalysis();
     memAnalysis->setVisible(visible);
+}
+
+void TfrmMain::FillAnalysis()
+{
+    if (m_analysisShown)
+        return;
+    memAnalysis->setPlainText(m_analysis);
+    memAnalysis->moveCursor(QTextCursor::Start);
+    m_analysisShown = true;
+}
+
+void TfrmMain::SetUserAnswerColor(const QColor &color)
+{
+    QPalette palette = lblUserAnswer->palette();
+    palette.setColor(QPalette::WindowText, color);
+    lblUserAnswer->setPalette(palette);
 }
 
 void TfrmMain::imgTestDblClick()
@@ -698,7 +723,7 @@ void TfrmMain::AnswerTest(const QString &input)
     const QString newAnswer = u'[' + lblUserAnswer->text() + u']';
     QString newMark;
     if (right) {
-        lblUserAnswer->setStyleSheet(u"color: green;"_s);
+        SetUserAnswerColor(Qt::darkGreen);
         newMark = u"【1】"_s;
         SetAnswerVisible(false);
         btnShowAnswer->setText(u"显示分析"_s);
@@ -706,11 +731,11 @@ void TfrmMain::AnswerTest(const QString &input)
         if (FIsAutoSetIsWrongFalse)
             DriverHelper::ClearIsWrong(FTestID.toInt(), CurrentTableName);
     } else {
-        lblUserAnswer->setStyleSheet(u"color: red;"_s);
+        SetUserAnswerColor(Qt::red);
         newMark = u"【0】"_s;
         lblAnswer->setVisible(Settings.AutoAnswer);
         btnShowAnswer->setText(Settings.AutoAnswer ? u"隐藏分析"_s : u"显示分析"_s);
-        memAnalysis->setVisible(Settings.AutoAnalysis);
+        SetAnalysisVisible(Settings.AutoAnalysis);
         btnShowAnswer->setText(Settings.AutoAnalysis ? u"隐藏分析"_s : u"显示分析"_s);
         btnSetWrong->setEnabled(false);
         DriverHelper::SetIsWrong(FTestID.toInt(), CurrentTableName);

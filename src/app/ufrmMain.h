@@ -92,6 +92,9 @@ private:
     void PlacePicture();
     void KeepQuestionClearOfPicture();
     void SetAnswerVisible(bool visible);
+    void SetAnalysisVisible(bool visible);
+    void FillAnalysis();
+    void SetUserAnswerColor(const QColor &color);
 
     void btnABCDClick();
     void btnSelectedOKClick();
@@ -153,6 +156,8 @@ private:
     TfrmBigPic *m_bigPic = nullptr;
     TfrmCar *m_car = nullptr;
 
+    QString m_analysis;         // the analysis of the question on screen
+    bool m_analysisShown = false; // whether memAnalysis holds it yet
     int m_clearMemoryCountdown = 5;
     bool m_firstShowDone = false;
     QRect m_autoPictureGeometry; // where the window last placed the picture

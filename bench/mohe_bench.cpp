@@ -1,0 +1,202 @@
+// mohe-bench: times the practice window's hot paths on a bank of 1,500 questions
+// built into a temporary folder, and prints medians and ratios.
+//
+//   answer step   one right answer by key until the next question is on screen,
+//                 against the same SQL on an open keyed connection (the floor) and
+//                 against the same SQL with a connection opened and keyed per statement
+//   sheet fill    the answer sheet filled with all 1,500 questions
+//   start-up      main window created and shown with its first question, against an
+//                 empty QMainWindow shown in the same run
+
+#include "DialogHelper.h"
+#include "GlobalHelper.h"
+#include "SqliteHelper.h"
+#include "mohe_config.h"
+#include "ufrmMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kQuestions = 1500;
+constexpr int kRounds = 7;
+constexpr int kStepsPerRound = 100;
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+bool buildBank(const QString &root)
+{
+    QString text;
+    for (int id = 1; id <= kQuestions; ++id) {
+        text += u"id: %1\nspecial: CAJ\nquestion: 测试题第%1题：驾驶机动车在道路上行驶，遇到这种情况应当怎样做？\n"
+                "A: 选项甲\nB: 选项乙\nC: 选项丙\nD: 选项丁\nanswer: B\nanalysis: 测试解析，两到四句话。\n\n"_s.arg(id);
+    }
+    QDir().mkpath(root + u"/bank/questions"_s);
+    QDir().mkpath(root + u"/bank/pictures"_s);
+    QFile file(root + u"/bank/questions/tb_km1_chapter1.txt"_s);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    file.close();
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral(MOHE_BANKBUILD), {u"--bank"_s, root + u"/bank"_s, u"--schema"_s,
+                                                  QStringLiteral(MOHE_SCHEMA), u"--out"_s, root + u"/Data"_s});
+    build.waitForFinished(300000);
+    if (build.exitCode() != 0)
+        std::fprintf(stderr, "%s\n", build.readAll().constData());
+    return build.exitCode() == 0;
+}
+
+// The statements one answer step runs: the progress update, then the next question.
+const char *kUpdate = " update tb_km1_chapter1\n set   isDid = 1 \n where id    = ?";
+const char *kShow = " select * \n from tb_km1_chapter1 a,vb_km1_1xiaoche_chapter b \n where a.ChapterID = b.ID \n and a.id = ?";
+
+void runStatement(sqlite3 *db, const char *sql, int id)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    sqlite3_bind_int(stmt, 1, id);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            sqlite3_column_text(stmt, i);
+    }
+    sqlite3_finalize(stmt);
+}
+
+sqlite3 *openKeyed(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key(MOHE_BANK_KEY);
+    sqlite3_key(db, key.constData(), int(key.size()));
+    return db;
+}
+
+void report(const char *what, double ms, const char *against, double baseMs)
+{
+    std::printf("  %-44s %9.3f ms   %-34s %9.3f ms   ratio %7.2f\n", what, ms, against, baseMs,
+                baseMs > 0 ? ms / baseMs : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    DialogHelper::SetTestMode(true);
+
+    QTemporaryDir dir;
+    if (!buildBank(dir.path()))
+        return 1;
+    qputenv("MOHE_DATA_DIR", QFile::encodeName(dir.filePath(u"Data"_s)));
+    const QString dbPath = dir.filePath(u"Data/Data.dll"_s);
+    std::printf("mohe-bench: %d questions, medians of %d rounds\n\n", kQuestions, kRounds);
+
+    // Start-up, against an empty main window.
+    QList<double> startup, empty;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QMainWindow window;
+            window.show();
+            QCoreApplication::processEvents();
+            empty << timer.nsecsElapsed() / 1e6;
+        }
+        SqliteDatabase::CloseAll();
+        QFile::remove(dir.filePath(u"Data/Config.ini"_s));
+        timer.restart();
+        {
+            TfrmMain window;
+            QSignalSpy finished(&window, &TfrmMain::startupFinished);
+            window.show();
+            finished.wait(30000);
+            QCoreApplication::processEvents();
+            startup << timer.nsecsElapsed() / 1e6;
+        }
+    }
+
+    TfrmMain window;
+    QSignalSpy finished(&window, &TfrmMain::startupFinished);
+    window.show();
+    finished.wait(30000);
+    window.FOfferResume = false;
+
+    // Filling the sheet with the whole bank.
+    QList<double> fill;
+    const QString listSql = u" select id, TableName \n from vb_km1_1xiaoche\n order by ChapterID asc, id  asc "_s;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        window.setStringGridContent(listSql);
+        QCoreApplication::processEvents();
+        fill << timer.nsecsElapsed() / 1e6;
+    }
+    window.AppendModeText(u"［顺序练习］"_s);
+
+    // Answer steps, with the floor and the open-per-statement form in the same rounds.
+    QList<double> step, floor, perOpen;
+    sqlite3 *held = openKeyed(dbPath);
+    runStatement(held, "select count(*) from sqlite_master", 0);
+    auto *question = window.findChild<QLabel *>(u"lblQuestion"_s);
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kStepsPerRound; ++i) {
+            QTest::keyClick(&window, Qt::Key_B);
+            question->repaint();
+        }
+        step << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
+
+        timer.restart();
+        for (int i = 0; i < kStepsPerRound; ++i) {
+            runStatement(held, kUpdate, i + 1);
+            runStatement(held, kShow, i + 2);
+        }
+        floor << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
+
+        // Each open derives the key: slow. MOHE_BENCH_STEP_ONLY=1 leaves this out for profiling.
+        const int kOpenSteps = qEnvironmentVariableIsSet("MOHE_BENCH_STEP_ONLY") ? 0 : 5;
+        timer.restart();
+        for (int i = 0; i < kOpenSteps; ++i) {
+            for (const char *sql : {kUpdate, kShow}) {
+                sqlite3 *db = openKeyed(dbPath);
+                runStatement(db, sql, i + 1);
+                sqlite3_close(db);
+            }
+        }
+        perOpen << (kOpenSteps ? timer.nsecsElapsed() / 1e6 / kOpenSteps : 0.0);
+    }
+    sqlite3_close(held);
+
+    std::printf("answer step (right answer by key, next question shown)\n");
+    report("step", median(step), "floor: same SQL, open connection", median(floor));
+    report("step", median(step), "same SQL, open+key per statement", median(perOpen));
+    std::printf("  open-per-statement / step: %.1fx faster (target >= 20x); step / floor: %.2f (target <= 3)\n\n",
+                median(perOpen) / median(step), median(step) / median(floor));
+    std::printf("answer sheet filled with %d questions\n", kQuestions);
+    std::printf("  %-44s %9.3f ms\n\n", "fill", median(fill));
+    std::printf("start-up in process\n");
+    report("main window with its first question", median(startup), "empty QMainWindow shown", median(empty));
+    return 0;
+}
