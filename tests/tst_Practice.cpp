@@ -5,9 +5,14 @@
 #include "IniHelper.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
+#include "Platform.h"
+#include "QuestionFontDialog.h"
 #include "ufrmMain.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -360,6 +365,71 @@ private slots:
         QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·摩托车题库共 4 题［随机练习］"_s);
         p.window->close();
         QCOMPARE(p.setting(u"CurrentCar"_s), u"4"_s);
+    }
+
+    void menus_inTheirOrder()
+    {
+        TestBank bank;
+        FakeSoundPlayer sounds;
+        Program p(bank);
+        QStringList top;
+        for (QAction *action : p.window->menuBar()->actions())
+            top << action->text();
+        QCOMPARE(top, (QStringList{u"题库选择"_s, u"顺序练习"_s, u"随机练习"_s, u"软件设置"_s, u"官方网站"_s, u"联系客服"_s}));
+        QStringList context;
+        for (QAction *action : p.find<QMenu>(u"pmMenu"_s)->actions())
+            context << (action->isSeparator() ? u"-"_s : action->text());
+        QCOMPARE(context, (QStringList{u"题库选择"_s, u"-"_s, u"顺序练习"_s, u"随机练习"_s, u"-"_s, u"试题字体"_s,
+                                       u"创建桌面快捷方式"_s}));
+        // A right click anywhere on the window opens the context menu.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 80), p.window->mapToGlobal(QPoint(20, 80)));
+        QCoreApplication::sendEvent(p.find<QLabel>(u"lblQuestion"_s), &event);
+        QTRY_VERIFY(p.find<QMenu>(u"pmMenu"_s)->isVisible());
+        p.find<QMenu>(u"pmMenu"_s)->hide();
+        // Its items run the same commands as the main menu's.
+        p.find<QMenu>(u"pmMenu"_s)->findChild<QAction *>(u"mniN8"_s)->trigger();
+        QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"［随机练习］"_s));
+    }
+
+    void desktopShortcut_createdTwiceLeavesOne()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        TestBank bank;
+        FakeSoundPlayer sounds;
+        Program p(bank);
+        p.window->MainMenuClick(u"创建桌面快捷方式"_s);
+        p.window->MainMenuClick(u"创建桌面快捷方式"_s);
+        const QString path = Platform::DesktopShortcutPath();
+        QVERIFY(path.startsWith(home.path()));
+        QCOMPARE(QFileInfo(path).fileName(), u"墨禾驾考 V2017.desktop"_s);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(file.readAll());
+        QVERIFY(entry.contains(u"Comment=驾驶员理论考试系统语音版"_s));
+        QVERIFY(entry.contains(u"Exec=\""_s + QCoreApplication::applicationFilePath() + u'"'));
+        QVERIFY(QFileInfo(path).isExecutable());
+        qputenv("HOME", oldHome);
+    }
+
+    void fontDialog_presetsFromTheSettings()
+    {
+        QuestionFontDialog dialog;
+        dialog.Preset(u"WenQuanYi Micro Hei"_s, 22, 255, u"fsItalic"_s);
+        QVERIFY(dialog.findChild<QCheckBox *>(u"chkItalic"_s)->isChecked());
+        QVERIFY(!dialog.findChild<QCheckBox *>(u"chkBold"_s)->isChecked());
+        QCOMPARE(dialog.ChosenColor(), QColor(Qt::red));
+        QCOMPARE(dialog.ChosenFont().pointSize(), 22);
+        QVERIFY(dialog.ChosenFont().italic());
+        QFont font;
+        font.setUnderline(true);
+        font.setStrikeOut(true);
+        QCOMPARE(QuestionFontDialog::StyleName(font), u"fsUnderline"_s);
+        QCOMPARE(QuestionFontDialog::StyleName(QFont()), QString());
+        QCOMPARE(QuestionFontDialog::NumberFromColor(QuestionFontDialog::ColorFromNumber(16711680)), 16711680);
     }
 };
 
