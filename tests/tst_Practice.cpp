@@ -1,6 +1,7 @@
 #include "AnswerSheet.h"
 #include "DialogHelper.h"
 #include "FakeSoundPlayer.h"
+#include "FakeSpeechEngine.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
 #include "SqliteHelper.h"
@@ -104,6 +105,7 @@ private slots:
         TestBank bank(practiceBank());
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         Program p(bank);
         QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 15 题［顺序练习］"_s);
         QCOMPARE(p.window->FIndex, 1);
@@ -174,6 +176,7 @@ private slots:
     {
         TestBank bank(practiceBank());
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         Program p(bank, u"CurrentCar=6\nSound=2"_s);
         QVERIFY(p.find<QPushButton>(u"btnSelectedOK"_s)->isEnabled());
         p.key(Qt::Key_D);
@@ -217,6 +220,7 @@ private slots:
         QFETCH(bool, yes);
         TestBank bank(practiceBank());
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         DialogHelper::AnswerNext(yes ? QMessageBox::Yes : QMessageBox::No);
         Program p(bank, u"LastTestID1="_s + saved);
         const auto shown = DialogHelper::TakeShown();
@@ -232,6 +236,7 @@ private slots:
     {
         TestBank bank(practiceBank());
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         DialogHelper::AnswerNext(QMessageBox::No);
         Program p(bank, u"LastTestID1=12"_s);
         QCOMPARE(DialogHelper::TakeShown().size(), 1);
@@ -253,6 +258,7 @@ private slots:
     {
         TestBank bank(practiceBank());
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         Program p(bank);
         const QString shown = p.text(u"lblQuestion"_s);
         // A table name that is not in the bank, or not a name at all.
@@ -293,6 +299,7 @@ private slots:
         QFETCH(QString, fileName);
         TestBank bank;
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         if (!fileName.isEmpty())
             QVERIFY(QFile::copy(bank.dataDir() + u"/Pic1/test_sign.jpg"_s, bank.dataDir() + u'/' + fileName));
         QVERIFY(SqliteHelper::ExecSQL(u"update tb_km1_chapter1 set PicName = ? where id = 3"_s, kDataFile, {picName}));
@@ -306,6 +313,7 @@ private slots:
     {
         TestBank bank;
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         Program p(bank, u"CurrentCar=4"_s);
         p.clickCell(4);
         QCOMPARE(p.find<QGroupBox>(u"gbAnswerArea"_s)->title(), u"【章节: 摩托车专用试题】"_s);
@@ -315,6 +323,7 @@ private slots:
     {
         TestBank bank;
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         {
             Program p(bank);
             QFont font(u"WenQuanYi Micro Hei"_s, 20);
@@ -342,6 +351,7 @@ private slots:
     {
         TestBank bank;
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         Program p(bank, u"CurrentCar=2"_s);
         p.window->MainMenuClick(u"题库选择"_s);
         auto *chooser = p.window->findChild<QDialog *>(u"frmCar"_s);
@@ -371,6 +381,7 @@ private slots:
     {
         TestBank bank;
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         Program p(bank);
         QStringList top;
         for (QAction *action : p.window->menuBar()->actions())
@@ -379,8 +390,8 @@ private slots:
         QStringList context;
         for (QAction *action : p.find<QMenu>(u"pmMenu"_s)->actions())
             context << (action->isSeparator() ? u"-"_s : action->text());
-        QCOMPARE(context, (QStringList{u"题库选择"_s, u"-"_s, u"顺序练习"_s, u"随机练习"_s, u"-"_s, u"试题字体"_s,
-                                       u"创建桌面快捷方式"_s}));
+        QCOMPARE(context, (QStringList{u"题库选择"_s, u"-"_s, u"顺序练习"_s, u"随机练习"_s, u"-"_s, u"语音设置"_s,
+                                       u"试题字体"_s, u"创建桌面快捷方式"_s}));
         // A right click anywhere on the window opens the context menu.
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 80), p.window->mapToGlobal(QPoint(20, 80)));
         QCoreApplication::sendEvent(p.find<QLabel>(u"lblQuestion"_s), &event);
@@ -399,6 +410,7 @@ private slots:
         qunsetenv("XDG_CONFIG_HOME");
         TestBank bank;
         FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
         Program p(bank);
         p.window->MainMenuClick(u"创建桌面快捷方式"_s);
         p.window->MainMenuClick(u"创建桌面快捷方式"_s);

@@ -1,4 +1,5 @@
 #include "DialogHelper.h"
+#include "FakeSpeechEngine.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
 #include "TestBank.h"
@@ -45,8 +46,11 @@ class tst_Startup : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<FakeSpeechEngine> m_speech = std::make_unique<FakeSpeechEngine>();
+
 private slots:
     void initTestCase() { DialogHelper::SetTestMode(true); }
+    void cleanupTestCase() { m_speech.reset(); }
     void init()
     {
         DialogHelper::SetTestMode(true);

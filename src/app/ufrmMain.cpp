@@ -10,10 +10,13 @@
 #include "Platform.h"
 #include "QuestionFontDialog.h"
 #include "SoundPack.h"
+#include "SpeechEngine.h"
+#include "VoiceSettings.h"
 #include "SqliteHelper.h"
 #include "mohe_config.h"
 #include "ufrmBigPic.h"
 #include "ufrmCar.h"
+#include "ufrmVoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -299,6 +303,14 @@ void TfrmMain::CreateControls()
     connect(btnSetWrong, &QPushButton::clicked, this, &TfrmMain::btnSetWrongClick);
     connect(btnFontSizeAdd, &QPushButton::clicked, this, &TfrmMain::btnFontSizeAddClick);
     connect(btnFontSizeReduce, &QPushButton::clicked, this, &TfrmMain::btnFontSizeReduceClick);
+    connect(btnReadTest, &QPushButton::clicked, this, &TfrmMain::btnReadTestClick);
+    connect(btnReadAnalysis, &QPushButton::clicked, this, &TfrmMain::btnReadAnalysisClick);
+    connect(btnListenTest, &QPushButton::clicked, this, &TfrmMain::btnListenTestClick);
+
+    tmrListenTest = new QTimer(this);
+    tmrListenTest->setObjectName(u"tmrListenTest"_s);
+    tmrListenTest->setInterval(1000);
+    connect(tmrListenTest, &QTimer::timeout, this, &TfrmMain::tmrListenTestTimer);
 
     tmClearMemory = new QTimer(this);
     tmClearMemory->setObjectName(u"tmClearMemory"_s);
@@ -341,7 +353,7 @@ void TfrmMain::CreateMenus()
 
     QMenu *settings = menuBar()->addMenu(u"软件设置"_s);
     settings->setObjectName(u"mniSettings"_s);
-    addItems(settings, {{"mniN5", "试题字体"}, {"mniN18", "创建桌面快捷方式"}});
+    addItems(settings, {{"mniN1", "语音设置"}, {"mniN5", "试题字体"}, {"mniN18", "创建桌面快捷方式"}});
     addTopItem("mniHomePage", "官方网站");
     QMenu *contact = menuBar()->addMenu(u"联系客服"_s);
     contact->setObjectName(u"mniContact"_s);
@@ -354,6 +366,7 @@ void TfrmMain::CreateMenus()
                       {"mniN7", "顺序练习"},
                       {"mniN8", "随机练习"},
                       {nullptr, nullptr},
+                      {"mniN19", "语音设置"},
                       {"mniN20", "试题字体"},
                       {"mniN24", "创建桌面快捷方式"}});
 
@@ -423,6 +436,14 @@ void TfrmMain::LoadSettings()
     LayAnalysisOverSheet();
     Settings = ReadSettingsFile();
     ApplyQuestionFont();
+    VoiceSettings::SetVoiceQuery(Settings.Voice);
+    if (Settings.IsOpenRead) {
+        try {
+            VoiceSettings::ApplyStoredVoice();
+        } catch (const SpeechError &error) {
+            DialogHelper::ShowError(error.message());
+        }
+    }
 }
 
 void TfrmMain::ApplyQuestionFont()
@@ -583,6 +604,9 @@ void TfrmMain::ShowTest()
     lblQuestion->setText(AnswerLogic::QuestionText(FIndex, FSpecialID, row.FieldAsString(u"Question"_s),
                                                    row.FieldAsString(u"OptionA"_s), row.FieldAsString(u"OptionB"_s),
                                                    row.FieldAsString(u"OptionC"_s), row.FieldAsString(u"OptionD"_s)));
+
+    if (Settings.IsOpenRead && IsReadAloudOn())
+        ReadTest(SpokenQuestion());
 
     gbAnswerArea->setTitle(AnswerLogic::ChapterBanner(row.FieldAsString(u"Title"_s), row.FieldAsString(u"WrongTimes"_s)));
 
@@ -808,6 +832,11 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (watched == lblQuestion && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        btnReadTestClick();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QMainWindow::eventFilter(watched, event);
     // Only keys meant for this window, not for the windows it opens.
@@ -867,6 +896,12 @@ void TfrmMain::MainMenuClick(const QString &caption)
         StartWholeBankPractice(true);
     } else if (caption == u"随机练习"_s) {
         StartWholeBankPractice(false);
+    } else if (caption == u"语音设置"_s) {
+        if (!m_voice)
+            m_voice = new TfrmVoice(this);
+        m_voice->show();
+        m_voice->raise();
+        m_voice->activateWindow();
     } else if (caption == u"试题字体"_s) {
         ShowQuestionFontDialog();
     } else if (caption == u"创建桌面快捷方式"_s) {
@@ -931,4 +966,92 @@ void TfrmMain::FormClose()
     // A bank id outside the catalogue (a hand-edited file) is not written back.
     if (IsValidCarID(CurrentBank.CarID))
         IniHelper::WriteIniInteger(u"Main"_s, u"CurrentCar"_s, CurrentBank.CarID, kConfigFile);
+}
+
+// ---- Read-aloud and listening -------------------------------------------------
+
+bool TfrmMain::IsReadAloudOn() const
+{
+    return btnReadTest->text() == u"关闭朗读试题"_s;
+}
+
+bool TfrmMain::IsListeningOn() const
+{
+    return btnListenTest->text() == u"关闭听题模式"_s;
+}
+
+QString TfrmMain::SpokenQuestion() const
+{
+    if (IsListeningOn())
+        return lblQuestion->text() + u"、正确答案："_s + FAnswer;
+    return lblQuestion->text();
+}
+
+void TfrmMain::ReadTest(const QString &text)
+{
+    try {
+        SpeechEngine &engine = SpeechEngine::Instance();
+        engine.Stop();
+        engine.Speak(text);
+    } catch (const SpeechError &) {
+        // The modes keep their state; the feature itself goes off until switched on again.
+        VoiceSettings::SwitchReadAloudOff();
+        if (m_voice)
+            m_voice->ReadAloudSwitchedOff();
+        DialogHelper::ShowInfo(VoiceSettings::NoVoiceMessage(u"【软件设置 -> 语音设置】"_s));
+    }
+}
+
+void TfrmMain::StopSpeech()
+{
+    try {
+        SpeechEngine::Instance().Stop();
+    } catch (const SpeechError &) {
+        // Nothing was sounding that could be stopped.
+    }
+}
+
+void TfrmMain::btnReadTestClick()
+{
+    if (!Settings.IsOpenRead) {
+        lblQuestion->setToolTip(u"未开启语音功能"_s);
+        return;
+    }
+    if (!IsReadAloudOn()) {
+        lblQuestion->setToolTip(u"单击：关闭朗读试题"_s);
+        btnReadTest->setText(u"关闭朗读试题"_s);
+        ReadTest(SpokenQuestion());
+        btnReadTest->setStyleSheet(u"color: red;"_s);
+    } else {
+        lblQuestion->setToolTip(u"单击：开始朗读试题"_s);
+        btnReadTest->setText(u"开始朗读试题"_s);
+        StopSpeech();
+        btnReadTest->setStyleSheet(QString());
+    }
+}
+
+void TfrmMain::btnReadAnalysisClick()
+{
+    FillAnalysis();
+    ReadTest(memAnalysis->toPlainText());
+}
+
+void TfrmMain::btnListenTestClick()
+{
+    if (!IsListeningOn()) {
+        tmrListenTest->start();
+        btnListenTest->setText(u"关闭听题模式"_s);
+        btnListenTest->setStyleSheet(u"color: red;"_s);
+    } else {
+        tmrListenTest->stop();
+        btnListenTest->setText(u"开始听题模式"_s);
+        btnListenTest->setStyleSheet(QString());
+    }
+}
+
+void TfrmMain::tmrListenTestTimer()
+{
+    // Looks at the engine's state without waiting, so the window never stalls.
+    if (SpeechEngine::Instance().IsDone() && IsListeningOn() && IsReadAloudOn())
+        MoveTest(true);
 }

@@ -20,6 +20,7 @@ class QTimer;
 class QWidget;
 class TfrmBigPic;
 class TfrmCar;
+class TfrmVoice;
 
 // The main window: bank title, question, answer area and answer sheet, and
 // the menus that open every other window.
@@ -49,6 +50,10 @@ public:
     // The question of the current cell, and answering it.
     void ShowTest();
     void AnswerTest(const QString &input);
+
+    // Stops all speech, then reads the text without waiting. When the engine
+    // cannot read, switches the read-aloud feature off and says so.
+    void ReadTest(const QString &text);
 
     // Commands of the menus, by caption.
     void MainMenuClick(const QString &caption);
@@ -109,6 +114,14 @@ private:
     void tmClearMemoryTimer();
     void ShowQuestionFontDialog();
     void FormKeyPress(int key);
+    bool IsReadAloudOn() const;
+    bool IsListeningOn() const;
+    QString SpokenQuestion() const;
+    void StopSpeech();
+    void btnReadTestClick();
+    void btnReadAnalysisClick();
+    void btnListenTestClick();
+    void tmrListenTestTimer();
 
     // Controls, by their object names.
     QLabel *lblCarTitle = nullptr;
@@ -152,9 +165,11 @@ private:
     QAction *mniTestUpgrade = nullptr;
     QAction *mniTestImport = nullptr;
     QTimer *tmClearMemory = nullptr;
+    QTimer *tmrListenTest = nullptr;
 
     TfrmBigPic *m_bigPic = nullptr;
     TfrmCar *m_car = nullptr;
+    TfrmVoice *m_voice = nullptr;
 
     QString m_analysis;         // the analysis of the question on screen
     bool m_analysisShown = false; // whether memAnalysis holds it yet
