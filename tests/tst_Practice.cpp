@@ -5,6 +5,7 @@
 #include "GlobalHelper.h"
 #include "IniHelper.h"
 #include "SqliteHelper.h"
+#include "ProgramDriver.h"
 #include "TestBank.h"
 #include "Platform.h"
 #include "QuestionFontDialog.h"
@@ -35,51 +36,6 @@ QMap<QString, QString> practiceBank()
             {u"tb_km4_chapter1"_s, generatedQuestions(2, u'D')}};
 }
 
-class Program
-{
-public:
-    explicit Program(const TestBank &bank, const QString &config = {}) : m_bank(bank)
-    {
-        if (!config.isEmpty())
-            writeTextFile(bank.configPath(), u"[Main]\n"_s + config + u'\n');
-        window = std::make_unique<TfrmMain>();
-        QSignalSpy finished(window.get(), &TfrmMain::startupFinished);
-        window->show();
-        finished.wait(10000);
-    }
-
-    template<typename T>
-    T *find(const QString &name) const { return window->findChild<T *>(name); }
-    QString text(const QString &label) const { return find<QLabel>(label)->text(); }
-    QTableView *sheet() const { return find<QTableView>(u"sgShow"_s); }
-    QString cell(int number, int role = Qt::DisplayRole) const
-    {
-        const QModelIndex index = sheet()->model()->index((number - 1) / 20, (number - 1) % 20);
-        return sheet()->model()->data(index, role).toString();
-    }
-    QColor cellColour(int number) const
-    {
-        const QModelIndex index = sheet()->model()->index((number - 1) / 20, (number - 1) % 20);
-        return sheet()->model()->data(index, Qt::BackgroundRole).value<QColor>();
-    }
-    void key(Qt::Key k) { QTest::keyClick(window.get(), k); }
-    void click(const QString &button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    void clickCell(int number)
-    {
-        const QModelIndex index = sheet()->model()->index((number - 1) / 20, (number - 1) % 20);
-        QTest::mouseClick(sheet()->viewport(), Qt::LeftButton, {}, sheet()->visualRect(index).center());
-    }
-    QString setting(const QString &key) const
-    {
-        return IniHelper::ReadIniString(u"Main"_s, key, u"<none>"_s, m_bank.configPath());
-    }
-
-    std::unique_ptr<TfrmMain> window;
-
-private:
-    const TestBank &m_bank;
-};
-
 QString progress(int id, const QString &table = u"tb_km1_chapter1"_s)
 {
     const SqliteTable t = SqliteHelper::GetTable(
@@ -106,7 +62,7 @@ private slots:
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank);
+        ProgramDriver p(bank);
         QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 15 题［顺序练习］"_s);
         QCOMPARE(p.window->FIndex, 1);
         QVERIFY(p.text(u"lblQuestion"_s).startsWith(u"1、第1题\nA. 甲\nB. 乙"_s));
@@ -177,7 +133,7 @@ private slots:
         TestBank bank(practiceBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, u"CurrentCar=6\nSound=2"_s);
+        ProgramDriver p(bank, u"CurrentCar=6\nSound=2"_s);
         QVERIFY(p.find<QPushButton>(u"btnSelectedOK"_s)->isEnabled());
         p.key(Qt::Key_D);
         p.key(Qt::Key_A);
@@ -222,7 +178,7 @@ private slots:
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         DialogHelper::AnswerNext(yes ? QMessageBox::Yes : QMessageBox::No);
-        Program p(bank, u"LastTestID1="_s + saved);
+        ProgramDriver p(bank, u"LastTestID1="_s + saved);
         const auto shown = DialogHelper::TakeShown();
         QFETCH(bool, asked);
         QCOMPARE(shown.size(), asked ? 1 : 0);
@@ -238,7 +194,7 @@ private slots:
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         DialogHelper::AnswerNext(QMessageBox::No);
-        Program p(bank, u"LastTestID1=12"_s);
+        ProgramDriver p(bank, u"LastTestID1=12"_s);
         QCOMPARE(DialogHelper::TakeShown().size(), 1);
         p.window->MainMenuClick(u"随机练习"_s);
         QVERIFY(DialogHelper::TakeShown().isEmpty());
@@ -259,7 +215,7 @@ private slots:
         TestBank bank(practiceBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank);
+        ProgramDriver p(bank);
         const QString shown = p.text(u"lblQuestion"_s);
         // A table name that is not in the bank, or not a name at all.
         for (const QString &table : {u"tb_gone"_s, u"tb_km1_chapter1 a; --"_s}) {
@@ -303,7 +259,7 @@ private slots:
         if (!fileName.isEmpty())
             QVERIFY(QFile::copy(bank.dataDir() + u"/Pic1/test_sign.jpg"_s, bank.dataDir() + u'/' + fileName));
         QVERIFY(SqliteHelper::ExecSQL(u"update tb_km1_chapter1 set PicName = ? where id = 3"_s, kDataFile, {picName}));
-        Program p(bank);
+        ProgramDriver p(bank);
         p.clickCell(3);
         QCOMPARE(p.window->FIndex, 3);
         QTEST(p.find<QWidget>(u"imgTest"_s)->isVisible(), "shown");
@@ -314,7 +270,7 @@ private slots:
         TestBank bank;
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, u"CurrentCar=4"_s);
+        ProgramDriver p(bank, u"CurrentCar=4"_s);
         p.clickCell(4);
         QCOMPARE(p.find<QGroupBox>(u"gbAnswerArea"_s)->title(), u"【章节: 摩托车专用试题】"_s);
     }
@@ -325,7 +281,7 @@ private slots:
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         {
-            Program p(bank);
+            ProgramDriver p(bank);
             QFont font(u"WenQuanYi Micro Hei"_s, 20);
             font.setBold(true);
             font.setItalic(true);
@@ -340,7 +296,7 @@ private slots:
             QCOMPARE(p.setting(u"QuestionSize"_s), u"21"_s);
             QCOMPARE(question->font().pointSize(), 21);
         }
-        Program again(bank);
+        ProgramDriver again(bank);
         const QFont font = again.find<QLabel>(u"lblQuestion"_s)->font();
         QVERIFY(font.bold());
         QVERIFY(!font.italic());
@@ -352,7 +308,7 @@ private slots:
         TestBank bank;
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, u"CurrentCar=2"_s);
+        ProgramDriver p(bank, u"CurrentCar=2"_s);
         p.window->MainMenuClick(u"题库选择"_s);
         auto *chooser = p.window->findChild<QDialog *>(u"frmCar"_s);
         QVERIFY(chooser && chooser->isVisible());
@@ -382,7 +338,7 @@ private slots:
         TestBank bank;
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank);
+        ProgramDriver p(bank);
         QStringList top;
         for (QAction *action : p.window->menuBar()->actions())
             top << action->text();
@@ -411,7 +367,7 @@ private slots:
         TestBank bank;
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank);
+        ProgramDriver p(bank);
         p.window->MainMenuClick(u"创建桌面快捷方式"_s);
         p.window->MainMenuClick(u"创建桌面快捷方式"_s);
         const QString path = Platform::DesktopShortcutPath();

@@ -3,6 +3,7 @@
 #include "FakeSpeechEngine.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
+#include "ProgramDriver.h"
 #include "TestBank.h"
 #include "ufrmMain.h"
 
@@ -23,25 +24,6 @@ QMap<QString, QString> readingBank()
 {
     return {{u"tb_km1_chapter1"_s, generatedQuestions(3, u'C') + generatedQuestions(1, u'E', 4)}};
 }
-
-struct Program
-{
-    Program(const TestBank &bank, const QString &config)
-    {
-        writeTextFile(bank.configPath(), u"[Main]\n"_s + config + u'\n');
-        window = std::make_unique<TfrmMain>();
-        QSignalSpy finished(window.get(), &TfrmMain::startupFinished);
-        window->show();
-        finished.wait(10000);
-    }
-    template<typename T>
-    T *find(const QString &name) const { return window->findChild<T *>(name); }
-    QPushButton *button(const QString &name) const { return find<QPushButton>(name); }
-    void click(const QString &name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    QString questionTip() const { return find<QLabel>(u"lblQuestion"_s)->toolTip(); }
-
-    std::unique_ptr<TfrmMain> window;
-};
 
 } // namespace
 
@@ -70,7 +52,7 @@ private slots:
         TestBank bank(readingBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, config);
+        ProgramDriver p(bank, config);
         QTEST(speech.chosen, "chosen");
         QCOMPARE(speech.volume, 40);
         QCOMPARE(speech.rate, -3);
@@ -83,7 +65,7 @@ private slots:
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         speech.voices.clear();
-        Program p(bank, u"Volume=40"_s);
+        ProgramDriver p(bank, u"Volume=40"_s);
         QCOMPARE(DialogHelper::TakeShown().size(), 1);
         QCOMPARE(speech.volume, -1); // not applied after the failure
         QCOMPARE(Settings.Volume, 40);
@@ -94,14 +76,14 @@ private slots:
         TestBank bank(readingBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, QString());
+        ProgramDriver p(bank, QString());
         const QString q1 = p.find<QLabel>(u"lblQuestion"_s)->text();
-        QCOMPARE(p.questionTip(), u"单击：开始朗读试题"_s);
+        QCOMPARE(p.find<QLabel>(u"lblQuestion"_s)->toolTip(), u"单击：开始朗读试题"_s);
 
         // both off → read-aloud only: reads the question alone.
         p.click(u"btnReadTest"_s);
         QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"关闭朗读试题"_s);
-        QCOMPARE(p.questionTip(), u"单击：关闭朗读试题"_s);
+        QCOMPARE(p.find<QLabel>(u"lblQuestion"_s)->toolTip(), u"单击：关闭朗读试题"_s);
         QCOMPARE(speech.spoken, QStringList{q1});
         // Showing another question reads it, cutting the current reading off.
         const int stops = speech.stops;
@@ -139,7 +121,7 @@ private slots:
         TestBank bank(readingBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, QString());
+        ProgramDriver p(bank, QString());
         for (int i = 0; i < 3; ++i)
             p.click(u"btnNext"_s);
         QCOMPARE(p.window->FIndex, 4); // the last question
@@ -164,10 +146,10 @@ private slots:
         TestBank bank(readingBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, u"IsOpenRead=0"_s);
+        ProgramDriver p(bank, u"IsOpenRead=0"_s);
         p.click(u"btnReadTest"_s);
         QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"开始朗读试题"_s);
-        QCOMPARE(p.questionTip(), u"未开启语音功能"_s);
+        QCOMPARE(p.find<QLabel>(u"lblQuestion"_s)->toolTip(), u"未开启语音功能"_s);
         QVERIFY(speech.spoken.isEmpty());
         QCOMPARE(speech.chosen, QString()); // the engine is not touched at start
         p.click(u"btnReadAnalysis"_s);
@@ -179,7 +161,7 @@ private slots:
         TestBank bank(readingBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, QString());
+        ProgramDriver p(bank, QString());
         p.window->MainMenuClick(u"语音设置"_s);
         auto *voice = p.window->findChild<QDialog *>(u"frmVoice"_s);
         voice->hide();
@@ -203,7 +185,7 @@ private slots:
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         speech.voices << SpeechVoice{u"v3"_s, u"普通话 女声一"_s}; // a second voice of the same name
-        Program p(bank, u"Voice=普通话 女声一\nVolume=70\nRate=2\nSound=1"_s);
+        ProgramDriver p(bank, u"Voice=普通话 女声一\nVolume=70\nRate=2\nSound=1"_s);
         p.window->MainMenuClick(u"语音设置"_s);
         auto *voice = p.window->findChild<QDialog *>(u"frmVoice"_s);
         QVERIFY(voice && voice->isVisible());
@@ -249,7 +231,7 @@ private slots:
         TestBank bank(readingBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        Program p(bank, u"IsOpenRead=1"_s);
+        ProgramDriver p(bank, u"IsOpenRead=1"_s);
         DialogHelper::TakeShown();
         speech.broken = true;
         p.window->MainMenuClick(u"语音设置"_s);

@@ -10,6 +10,8 @@ public:
 
     // Sets the title line to the bare bank title and count.
     virtual void ShowCartTitle() = 0;
+    // Ordered (resume offered) or random practice of the whole current bank.
+    virtual void StartWholeBankPractice(bool ordered) = 0;
     // Fills the answer sheet from a statement returning id and TableName and
     // shows the starting question; a blank statement means ordered practice
     // of the whole bank.

@@ -94,12 +94,6 @@ void TfrmCar::Choose(bool ordered)
         return;
     }
     SetCurrentBank(selected + 1);
-    m_host->SetOfferResume(ordered);
-    const QString sql = QStringList{u" select id, TableName "_s, u" from "_s + CurrentBank.TestTable,
-                                    ordered ? u" order by ChapterID asc, id  asc "_s : u" order by random() "_s}
-                            .join(u'\n');
-    m_host->ShowCartTitle();
-    m_host->setStringGridContent(sql);
-    m_host->AppendModeText(ordered ? u"［顺序练习］"_s : u"［随机练习］"_s);
+    m_host->StartWholeBankPractice(ordered);
     close();
 }

@@ -80,14 +80,6 @@ QWidget *makeRow(const QString &name, QWidget *parent, const QList<QPushButton *
     return row;
 }
 
-// The ordered and random statements over the whole current bank.
-QString wholeBankSql(bool ordered)
-{
-    return QStringList{u" select id, TableName "_s, u" from "_s + CurrentBank.TestTable,
-                       ordered ? u" order by ChapterID asc, id  asc "_s : u" order by random() "_s}
-        .join(u'\n');
-}
-
 // A picture name is a plain file name; anything that could leave the picture
 // folder counts as missing.
 bool isPlainFileName(const QString &name)
@@ -919,7 +911,9 @@ void TfrmMain::StartWholeBankPractice(bool ordered)
 {
     FOfferResume = ordered;
     ShowCartTitle();
-    setStringGridContent(wholeBankSql(ordered));
+    const QStringList sql{u" select id, TableName "_s, u" from "_s + CurrentBank.TestTable,
+                          ordered ? u" order by ChapterID asc, id  asc "_s : u" order by random() "_s};
+    setStringGridContent(sql.join(u'\n'));
     AppendModeText(ordered ? u"［顺序练习］"_s : u"［随机练习］"_s);
 }
 

@@ -33,6 +33,7 @@ public:
 
     // PracticeHost
     void ShowCartTitle() override;
+    void StartWholeBankPractice(bool ordered) override;
     void setStringGridContent(const QString &sql) override;
     void AppendModeText(const QString &text) override;
     void SetOfferResume(bool offer) override { FOfferResume = offer; }
@@ -92,7 +93,6 @@ private:
     void ApplyQuestionFont();
     void LayAnalysisOverSheet();
     void UpdateColumnWidths();
-    void StartWholeBankPractice(bool ordered);
     void ShowPicture(const QString &picName);
     void PlacePicture();
     void KeepQuestionClearOfPicture();
