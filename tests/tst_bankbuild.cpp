@@ -1,6 +1,7 @@
 #include "SqliteHelper.h"
 #include "TestBank.h"
 
+#include <QImageReader>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +78,25 @@ private slots:
         QVERIFY2(output.contains(table + u".txt"_s + where) || output.contains(where), qPrintable(output));
         QVERIFY2(output.contains(message), qPrintable(output));
         QVERIFY(!QFile::exists(dir.filePath(u"Data/Data.dll"_s)));
+    }
+
+    void animatedPicture_isRenderedFromItsFrames()
+    {
+        QTemporaryDir dir;
+        const QString bankDir = dir.filePath(u"bank"_s);
+        QVERIFY(writeTextFile(bankDir + u"/questions/tb_km4_chapter3.txt"_s,
+                              u"id: 1\nspecial: EBIQ\nquestion: 动画题。\npic: blink.gif\nanswer: 对\nanalysis: 解析。\n"_s));
+        const QString frame = u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                              "<rect width=\"40\" height=\"30\" fill=\"%1\"/></svg>"_s;
+        QVERIFY(writeTextFile(bankDir + u"/pictures/blink/01.svg"_s, frame.arg(u"#ffcc00"_s)));
+        QVERIFY(writeTextFile(bankDir + u"/pictures/blink/02.svg"_s, frame.arg(u"#333333"_s)));
+        QString output;
+        QVERIFY2(TestBank::runBankbuild(bankDir, dir.filePath(u"Data"_s), output) == 0, qPrintable(output));
+        const QString gif = dir.filePath(u"Data/Pic4/blink.gif"_s);
+        QImageReader reader(gif);
+        QVERIFY(reader.supportsAnimation());
+        QCOMPARE(reader.imageCount(), 2);
+        QVERIFY(QFileInfo(gif).permissions() & QFile::ReadOther);
     }
 
     void sameSourcesGiveTheSameRows()

@@ -140,6 +140,8 @@ bool writeGif(const QList<QImage> &frames, const QString &path, QString &error)
     }
     if (EGifCloseFile(gif, &gifError) != GIF_OK)
         ok = false;
+    // giflib creates the file readable by its owner only; pictures are for everyone.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (!ok)
         error = u"%1: writing the animation failed"_s.arg(path);
     return ok;
