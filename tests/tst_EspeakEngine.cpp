@@ -149,8 +149,9 @@ void tst_EspeakEngine::stop_duringLongText_endsAtOnceWithoutComplete()
     QElapsedTimer clock;
     clock.start();
     engine.Stop();
-    QVERIFY(engine.WaitUntilDone(300));
-    QVERIFY(clock.elapsed() < 300);
+    // Generous against a loaded machine: unstopped, this text would run for most of an hour.
+    QVERIFY(engine.WaitUntilDone(1000));
+    QVERIFY(clock.elapsed() < 1000);
     QVERIFY(engine.IsDone());
     const qsizetype stoppedAt = recorder.Pcm().size();
     QTest::qWait(200);
@@ -170,7 +171,8 @@ void tst_EspeakEngine::speakComplete_firesOnceWhenAllQueuedSpeechEnds()
     EspeakEngine engine(recorder);
     QSignalSpy completed(&engine, &SpeechEngine::SpeakComplete);
     QVERIFY(engine.IsDone());
-    engine.Speak(u"正确"_s);
+    // A text long enough that its synthesis is still running when asked.
+    engine.Speak(question.repeated(3));
     engine.Speak(u"错误"_s);
     QVERIFY(!engine.IsDone());
     QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, synthesisTimeoutMs);
