@@ -2,12 +2,12 @@
 #include "FakeSpeechEngine.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
+#include "ProgramDriver.h"
 #include "TestBank.h"
 #include "ufrmMain.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,15 +24,10 @@ QString storedCar(const TestBank &bank)
     return IniHelper::ReadIniString(u"Main"_s, u"CurrentCar"_s, u"<none>"_s, bank.configPath());
 }
 
-// Creates the main window, shows it and waits for its first showing to finish.
-std::unique_ptr<TfrmMain> startProgram()
+// The main window, shown, after its first showing has run.
+std::unique_ptr<TfrmMain> startProgram(const TestBank &bank)
 {
-    auto window = std::make_unique<TfrmMain>();
-    QSignalSpy finished(window.get(), &TfrmMain::startupFinished);
-    window->show();
-    if (finished.isEmpty())
-        finished.wait(10000);
-    return window;
+    return std::move(ProgramDriver(bank).window);
 }
 
 QString label(const TfrmMain &window, const QString &name)
@@ -61,7 +56,7 @@ private slots:
     {
         TestBank bank;
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
-        auto window = startProgram();
+        auto window = startProgram(bank);
         QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目一·小车题库共 3 题［顺序练习］"_s);
         QVERIFY(DialogHelper::TakeShown().isEmpty());
         QCOMPARE(CurrentBank.CarID, 1);
@@ -84,7 +79,7 @@ private slots:
     {
         TestBank bank;
         writeConfig(bank, u"CurrentCar=4"_s);
-        auto window = startProgram();
+        auto window = startProgram(bank);
         QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目一·摩托车题库共 4 题［顺序练习］"_s);
         SetCurrentBank(6);
         window->ShowCartTitle();
@@ -93,7 +88,7 @@ private slots:
         window->close();
         QCOMPARE(storedCar(bank), u"6"_s);
         window.reset();
-        auto again = startProgram();
+        auto again = startProgram(bank);
         QCOMPARE(CurrentBank.CarID, 6);
         QCOMPARE(label(*again, u"lblCarTitle"_s), u"科目四·小车题库共 3 题［顺序练习］"_s);
     }
@@ -109,7 +104,7 @@ private slots:
         QFETCH(QString, value);
         TestBank bank;
         writeConfig(bank, u"CurrentCar="_s + value);
-        auto window = startProgram();
+        auto window = startProgram(bank);
         const auto shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, u"Table is at End of File"_s);
@@ -122,7 +117,7 @@ private slots:
     {
         TestBank bank;
         QVERIFY(QFile::remove(bank.dbPath()));
-        auto window = startProgram();
+        auto window = startProgram(bank);
         QCOMPARE(label(*window, u"lblQuestion"_s), u"找不到数据库，exe程序不允单独运行！"_s);
         const auto shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);
@@ -170,7 +165,7 @@ private slots:
         QFETCH(QString, config);
         TestBank bank;
         writeConfig(bank, config);
-        auto window = startProgram();
+        auto window = startProgram(bank);
         const QLabel *question = window->findChild<QLabel *>(u"lblQuestion"_s);
         QTEST(question->font().pointSize(), "pointSize");
         QTEST(question->font().italic(), "italic");

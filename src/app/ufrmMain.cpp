@@ -490,9 +490,7 @@ void TfrmMain::setStringGridContent(const QString &sql)
         IniHelper::WriteIniString(u"Main"_s, key, u"0"_s, kConfigFile);
     }
     MoveFocus(start);
-    const QModelIndex current = sgShow->currentIndex();
-    GetCellText(current.column(), current.row());
-    ShowTest();
+    ShowCurrentCell();
 }
 
 void TfrmMain::MoveFocus(int number)
@@ -531,8 +529,18 @@ void TfrmMain::MoveTest(bool forward)
         MoveFocus(1);
     else
         MoveFocus(AnswerLogic::StepIndex(FIndex, FTestCount, forward));
+    ShowCurrentCell();
+}
+
+void TfrmMain::ReadCurrentCell()
+{
     const QModelIndex current = sgShow->currentIndex();
     GetCellText(current.column(), current.row());
+}
+
+void TfrmMain::ShowCurrentCell()
+{
+    ReadCurrentCell();
     ShowTest();
 }
 
@@ -750,8 +758,8 @@ void TfrmMain::AnswerTest(const QString &input)
         SetUserAnswerColor(Qt::red);
         newMark = u"【0】"_s;
         lblAnswer->setVisible(Settings.AutoAnswer);
-        btnShowAnswer->setText(Settings.AutoAnswer ? u"隐藏分析"_s : u"显示分析"_s);
         SetAnalysisVisible(Settings.AutoAnalysis);
+        // The caption follows the analysis box, also when the two settings differ.
         btnShowAnswer->setText(Settings.AutoAnalysis ? u"隐藏分析"_s : u"显示分析"_s);
         btnSetWrong->setEnabled(false);
         DriverHelper::SetIsWrong(FTestID.toInt(), CurrentTableName);
@@ -769,8 +777,7 @@ void TfrmMain::AnswerTest(const QString &input)
 
     if (right && Settings.AutoNext)
         MoveTest(true);
-    const QModelIndex current = sgShow->currentIndex();
-    GetCellText(current.column(), current.row());
+    ReadCurrentCell();
 }
 
 void TfrmMain::btnABCDClick()
@@ -881,9 +888,7 @@ void TfrmMain::MainMenuClick(const QString &caption)
     if (caption == u"题库选择"_s) {
         if (!m_car)
             m_car = new TfrmCar(this, this);
-        m_car->show();
-        m_car->raise();
-        m_car->activateWindow();
+        ShowKeptWindow(m_car);
     } else if (caption == u"顺序练习"_s) {
         StartWholeBankPractice(true);
     } else if (caption == u"随机练习"_s) {
@@ -891,9 +896,7 @@ void TfrmMain::MainMenuClick(const QString &caption)
     } else if (caption == u"语音设置"_s) {
         if (!m_voice)
             m_voice = new TfrmVoice(this);
-        m_voice->show();
-        m_voice->raise();
-        m_voice->activateWindow();
+        ShowKeptWindow(m_voice);
     } else if (caption == u"试题字体"_s) {
         ShowQuestionFontDialog();
     } else if (caption == u"创建桌面快捷方式"_s) {
@@ -905,6 +908,13 @@ void TfrmMain::MainMenuClick(const QString &caption)
     } else if (caption == u"联系【QQ  客服】"_s) {
         QDesktopServices::openUrl(QUrl(QStringLiteral(MOHE_SUPPORT_URL2)));
     }
+}
+
+void TfrmMain::ShowKeptWindow(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TfrmMain::StartWholeBankPractice(bool ordered)

@@ -47,6 +47,9 @@ public:
     void GetCellText(int column, int row);
     void MoveTest(bool forward);
     void SaveLastTestID();
+    // GetCellText for the selected cell, then (second form) ShowTest.
+    void ReadCurrentCell();
+    void ShowCurrentCell();
 
     // The question of the current cell, and answering it.
     void ShowTest();
@@ -113,6 +116,7 @@ private:
     void sgShowSelectCell(int column, int row);
     void tmClearMemoryTimer();
     void ShowQuestionFontDialog();
+    void ShowKeptWindow(QWidget *window);
     void FormKeyPress(int key);
     bool IsReadAloudOn() const;
     bool IsListeningOn() const;

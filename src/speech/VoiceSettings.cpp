@@ -30,7 +30,6 @@ void SetVoiceQuery(const QString &voiceDescription)
 
 void ApplyStoredVoice()
 {
-    SetVoiceQuery(Settings.Voice);
     SpeechEngine &engine = SpeechEngine::Instance();
     engine.ChooseVoice(Settings.Voice);
     engine.SetVolume(Settings.Volume);

@@ -10,7 +10,7 @@ namespace VoiceSettings {
 QString VoiceQuery();
 void SetVoiceQuery(const QString &voiceDescription);
 
-// Chooses the stored voice (or the first Chinese one), then sets volume and
+// Chooses the stored voice (the caller has set the voice query from it) (or the first Chinese one), then sets volume and
 // rate from the settings. Throws SpeechError; volume and rate are then not set.
 void ApplyStoredVoice();
 

@@ -165,8 +165,8 @@ SqliteDatabase::~SqliteDatabase()
     sqlite3_close(m_db);
 }
 
-template<typename RowFn>
-void SqliteDatabase::run(const QString &sql, const QVariantList &params, RowFn &&onRow)
+template<typename PreparedFn, typename RowFn>
+void SqliteDatabase::run(const QString &sql, const QVariantList &params, PreparedFn &&onPrepared, RowFn &&onRow)
 {
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = utf8.constData();
@@ -182,6 +182,7 @@ void SqliteDatabase::run(const QString &sql, const QVariantList &params, RowFn &
         if (first)
             bind(raw, params);
         first = false;
+        onPrepared(raw);
         while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
             onRow(raw);
         if (rc != SQLITE_DONE)
@@ -193,33 +194,25 @@ SqliteTable SqliteDatabase::Query(const QString &sql, const QVariantList &params
 {
     QStringList columns;
     QList<QStringList> rows;
-    run(sql, params, [&](sqlite3_stmt *stmt) {
-        const int count = sqlite3_column_count(stmt);
-        if (columns.isEmpty()) {
-            for (int i = 0; i < count; ++i)
-                columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        }
+    // Columns come from the statement itself, so an empty result still knows them.
+    const auto readColumns = [&](sqlite3_stmt *stmt) {
+        columns.clear();
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    };
+    run(sql, params, readColumns, [&](sqlite3_stmt *stmt) {
         QStringList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
+        row.reserve(columns.size());
+        for (int i = 0; i < int(columns.size()); ++i)
             row << columnText(stmt, i);
         rows << row;
     });
-    if (columns.isEmpty()) {
-        // An empty result still knows its columns.
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) {
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        }
-        sqlite3_finalize(stmt);
-    }
     return SqliteTable(columns, rows);
 }
 
 void SqliteDatabase::Exec(const QString &sql, const QVariantList &params)
 {
-    run(sql, params, [](sqlite3_stmt *) {});
+    run(sql, params, [](sqlite3_stmt *) {}, [](sqlite3_stmt *) {});
 }
 
 int SqliteDatabase::Changes() const

@@ -76,8 +76,8 @@ public:
 
 private:
     SqliteDatabase(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
-    template<typename RowFn>
-    void run(const QString &sql, const QVariantList &params, RowFn &&onRow);
+    template<typename PreparedFn, typename RowFn>
+    void run(const QString &sql, const QVariantList &params, PreparedFn &&onPrepared, RowFn &&onRow);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
