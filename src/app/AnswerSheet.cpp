@@ -115,8 +115,11 @@ void AnswerSheetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         fill = option.palette.color(QPalette::Highlight);
     else
         fill = option.palette.color(QPalette::Base);
-    // Widened by 4 pixels to the left so no grid line shows between coloured cells.
-    const QRect rect = option.rect.adjusted(-4, 0, 0, 0);
+    // Only the cell's own rectangle: the view repaints just the cells whose
+    // state changed, so anything drawn on a neighbour would stay behind there.
+    const QRect rect = option.rect;
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
     painter->fillRect(rect, fill);
 
     QColor ink = option.palette.color(QPalette::Text);
@@ -130,6 +133,7 @@ void AnswerSheetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                       index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
-        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        painter->drawRect(rect.adjusted(1, 1, -1, -1));
     }
+    painter->restore();
 }
