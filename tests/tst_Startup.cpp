@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -93,24 +94,48 @@ private slots:
         QCOMPARE(label(*again, u"lblCarTitle"_s), u"科目四·小车题库共 3 题［顺序练习］"_s);
     }
 
-    void currentCarOutOfRange_stopsStartAndIsNotWrittenBack_data()
+    // A damaged settings file never stops the start: bank 1 with a one-line
+    // notice, and the settings are loaded, so a later change does not write a
+    // value over one that was never read.
+    void badSettingsFile_startsOnBankOneWithSettingsLoaded_data()
     {
-        QTest::addColumn<QString>("value");
-        QTest::newRow("9") << u"9"_s;
-        QTest::newRow("0") << u"0"_s;
+        QTest::addColumn<QString>("currentCar"); // empty: Config.ini is a folder
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("questionSize");
+        QTest::newRow("0") << u"0"_s << u"设置中的题库编号“0”无效"_s << 30;
+        QTest::newRow("8") << u"8"_s << u"设置中的题库编号“8”无效"_s << 30;
+        QTest::newRow("-1") << u"-1"_s << u"设置中的题库编号“-1”无效"_s << 30;
+        QTest::newRow("folder") << QString() << u"无法读取，本次使用默认设置"_s << 18;
     }
-    void currentCarOutOfRange_stopsStartAndIsNotWrittenBack()
+    void badSettingsFile_startsOnBankOneWithSettingsLoaded()
     {
-        QFETCH(QString, value);
+        QFETCH(QString, currentCar);
+        QFETCH(QString, notice);
+        QFETCH(int, questionSize);
         TestBank bank;
-        writeConfig(bank, u"CurrentCar="_s + value);
+        if (currentCar.isEmpty())
+            QVERIFY(QDir().mkpath(bank.configPath()));
+        else
+            writeConfig(bank, u"CurrentCar="_s + currentCar + u"\nQuestionSize=30"_s);
         auto window = startProgram(bank);
         const auto shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().text, u"Table is at End of File"_s);
-        QCOMPARE(Settings.QuestionSize, 0); // the settings were not loaded
+        QVERIFY2(shown.first().text.contains(notice), qPrintable(shown.first().text));
+        QCOMPARE(CurrentBank.CarID, 1);
+        QCOMPARE(label(*window, u"lblCarTitle"_s), u"科目一·小车题库共 3 题［顺序练习］"_s);
+        QCOMPARE(Settings.QuestionSize, questionSize);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"btnFontSizeAdd"_s), Qt::LeftButton);
         window->close();
-        QCOMPARE(storedCar(bank), value);
+        if (currentCar.isEmpty()) {
+            // Nothing can be written into a folder: said once, the folder left alone.
+            const auto failed = DialogHelper::TakeShown();
+            QCOMPARE(failed.size(), 1);
+            QVERIFY2(failed.first().text.contains(u"设置没有保存"_s), qPrintable(failed.first().text));
+            QVERIFY(QFileInfo(bank.configPath()).isDir());
+        } else {
+            QCOMPARE(IniHelper::ReadIniInteger(u"Main"_s, u"QuestionSize"_s, 0, bank.configPath()), 31);
+            QCOMPARE(storedCar(bank), u"1"_s);
+        }
     }
 
     void missingDatabase_keepsTheCaptionAndExplains()

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,7 @@ struct TestHook
     bool on = false;
     QList<QMessageBox::StandardButton> answers;
     QList<ShownBox> shown;
+    QSet<QString> toldTopics;
 };
 
 TestHook &hook()
@@ -70,9 +72,19 @@ void ShowError(const QString &text)
     ask(QMessageBox::Critical, u"墨禾驾考"_s, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+bool ShowOnce(const QString &topic, const QString &text)
+{
+    QSet<QString> &told = hook().toldTopics;
+    if (told.contains(topic))
+        return false;
+    told.insert(topic);
+    ask(QMessageBox::Warning, u"墨禾驾考"_s, text, QMessageBox::Ok, QMessageBox::Ok);
+    return true;
+}
+
 void SetTestMode(bool on)
 {
-    hook() = TestHook{on, {}, {}};
+    hook() = TestHook{on, {}, {}, {}};
 }
 
 void AnswerNext(QMessageBox::StandardButton button)

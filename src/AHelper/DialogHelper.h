@@ -18,6 +18,9 @@ void ShowNotice(const QString &text);
 void ShowMessage(const QString &text);
 // The application's error box for failures that end a handler.
 void ShowError(const QString &text);
+// A warning box ("墨禾驾考") shown at most once per run for each topic, so a
+// failure that repeats at every answer is told once. False when already told.
+bool ShowOnce(const QString &topic, const QString &text);
 
 struct ShownBox
 {
@@ -26,7 +29,8 @@ struct ShownBox
 };
 
 // Test hook: while on, boxes are not shown but recorded; each box takes the next
-// queued answer, or its default (OK, No) when none is queued.
+// queued answer, or its default (OK, No) when none is queued. Switching it also
+// forgets which ShowOnce topics were told.
 void SetTestMode(bool on);
 void AnswerNext(QMessageBox::StandardButton button);
 QList<ShownBox> TakeShown();

@@ -11,18 +11,30 @@ namespace DriverHelper {
 
 namespace {
 
+// The table name is pasted into the statement, so only a plain name passes.
+bool checkTable(const QString &table)
+{
+    if (SqliteHelper::IsPlainIdentifier(table))
+        return true;
+    DialogHelper::ShowMessage(u"“%1”不是题库中的数据表，答题记录没有保存。"_s.arg(table));
+    return false;
+}
+
+QString statement(const QString &table, const QString &setLine, const QString &whereLine)
+{
+    QStringList sql{u" update "_s + table, setLine};
+    if (!whereLine.isEmpty())
+        sql << whereLine + u'?';
+    return sql.join(u'\n');
+}
+
 bool update(const QString &table, const QString &setLine, const QString &whereLine = {}, int id = 0)
 {
-    // The table name is pasted into the statement, so only a plain name passes.
-    if (!SqliteHelper::IsPlainIdentifier(table)) {
-        DialogHelper::ShowMessage(u"“%1”不是题库中的数据表，答题记录没有保存。"_s.arg(table));
+    if (!checkTable(table))
         return false;
-    }
-    QStringList sql{u" update "_s + table, setLine};
     if (whereLine.isEmpty())
-        return SqliteHelper::UpdateSQL(sql.join(u'\n'));
-    sql << whereLine + u'?';
-    return SqliteHelper::UpdateSQL(sql.join(u'\n'), kDataFile, {id});
+        return SqliteHelper::UpdateSQL(statement(table, setLine, whereLine));
+    return SqliteHelper::UpdateSQL(statement(table, setLine, whereLine), kDataFile, {id});
 }
 
 } // namespace
@@ -60,6 +72,14 @@ bool ClearAllIsDid(const QString &table)
 bool SetIsDid(int id, const QString &table)
 {
     return update(table, u" set   isDid = 1 "_s, u" where id    = "_s, id);
+}
+
+bool StoreWrongAnswer(int id, const QString &table)
+{
+    if (!checkTable(table))
+        return false;
+    return SqliteHelper::ExecTogether({{statement(table, u" set isWrong = 1 "_s, u" where id = "_s), {id}},
+                                       {statement(table, u" set WrongTimes = WrongTimes + 1 "_s, u" where id = "_s), {id}}});
 }
 
 } // namespace DriverHelper

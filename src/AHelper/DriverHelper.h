@@ -15,4 +15,8 @@ bool ClearAllIsWrong(const QString &table);
 bool ClearAllIsDid(const QString &table);
 bool SetIsDid(int id, const QString &table);
 
+// A wrong answer: SetIsWrong and IncWrongTimes in one transaction, so a crash
+// between the two cannot keep one without the other.
+bool StoreWrongAnswer(int id, const QString &table);
+
 } // namespace DriverHelper

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 TSettings Settings;
@@ -72,34 +74,53 @@ QString ResolvePath(const QString &relativePath)
 
 #include "IniHelper.h"
 
-TSettings ReadSettingsFile()
+int ClampQuestionSize(int size)
 {
-    using namespace IniHelper;
-    const QString main = u"Main"_s;
+    return std::clamp(size, kMinQuestionSize, kMaxQuestionSize);
+}
+
+TSettings ReadSettingsFile(bool *unreadable)
+{
+    // One read and one parse for all keys.
+    const IniHelper::Snapshot file(kConfigFile);
+    const bool failed = file.State() == IniHelper::FileState::Unreadable;
+    if (unreadable)
+        *unreadable = failed;
+    // Every key of an unreadable file would read as its failure value (empty,
+    // -1, no); the defaults make a usable program instead.
+    const auto text = [&](const char *key, const QString &defaultValue) {
+        return failed ? defaultValue : file.String(u"Main"_s, QLatin1String(key), defaultValue);
+    };
+    const auto number = [&](const char *key, int defaultValue) {
+        return failed ? defaultValue : file.Integer(u"Main"_s, QLatin1String(key), defaultValue);
+    };
+    const auto yes = [&](const char *key, bool defaultValue) {
+        return failed ? defaultValue : file.Bool(u"Main"_s, QLatin1String(key), defaultValue);
+    };
     TSettings s;
-    s.AutoNext = ReadIniBool(main, u"AutoNext"_s, true, kConfigFile);
-    s.AutoAnswer = ReadIniBool(main, u"AutoAnswer"_s, true, kConfigFile);
-    s.AutoAnalysis = ReadIniBool(main, u"AutoAnalysis"_s, true, kConfigFile);
-    s.QuestionName = ReadIniString(main, u"QuestionName"_s, u"宋体"_s, kConfigFile);
-    s.QuestionSize = ReadIniInteger(main, u"QuestionSize"_s, 18, kConfigFile);
-    s.QuestionColor = ReadIniInteger(main, u"QuestionColor"_s, 16711680, kConfigFile);
-    s.QuestionStyle = ReadIniString(main, u"QuestionStyle"_s, QString(), kConfigFile);
-    s.HotkeyPreTest = ReadIniString(main, u"HotkeyPreTest"_s, u"←"_s, kConfigFile);
-    s.HotkeyNextTest = ReadIniString(main, u"HotkeyNextTest"_s, u"→"_s, kConfigFile);
-    s.HotkeyRight = ReadIniString(main, u"HotkeyRight"_s, u"A"_s, kConfigFile);
-    s.HotkeyWrong = ReadIniString(main, u"HotkeyWrong"_s, u"B"_s, kConfigFile);
-    s.HotkeySelectOK = ReadIniString(main, u"HotkeySelectOK"_s, u"O"_s, kConfigFile);
-    s.HotkeyA = ReadIniString(main, u"HotkeyA"_s, u"A"_s, kConfigFile);
-    s.HotkeyB = ReadIniString(main, u"HotkeyB"_s, u"B"_s, kConfigFile);
-    s.HotkeyC = ReadIniString(main, u"HotkeyC"_s, u"C"_s, kConfigFile);
-    s.HotkeyD = ReadIniString(main, u"HotkeyD"_s, u"D"_s, kConfigFile);
-    s.SoftName = ReadIniString(main, u"SoftName"_s, u"墨禾驾考"_s, kConfigFile);
-    s.ExamRoom = ReadIniString(main, u"ExamRoom"_s, u"墨禾考场"_s, kConfigFile);
-    s.ExamNO = ReadIniString(main, u"ExamNO"_s, u"第 1 考台"_s, kConfigFile);
-    s.Sound = ReadIniInteger(main, u"Sound"_s, 0, kConfigFile);
-    s.IsOpenRead = ReadIniBool(main, u"IsOpenRead"_s, true, kConfigFile);
-    s.Voice = ReadIniString(main, u"Voice"_s, QString(), kConfigFile);
-    s.Volume = ReadIniInteger(main, u"Volume"_s, 100, kConfigFile);
-    s.Rate = ReadIniInteger(main, u"Rate"_s, 0, kConfigFile);
+    s.AutoNext = yes("AutoNext", true);
+    s.AutoAnswer = yes("AutoAnswer", true);
+    s.AutoAnalysis = yes("AutoAnalysis", true);
+    s.QuestionName = text("QuestionName", u"宋体"_s);
+    s.QuestionSize = ClampQuestionSize(number("QuestionSize", 18));
+    s.QuestionColor = number("QuestionColor", 16711680);
+    s.QuestionStyle = text("QuestionStyle", QString());
+    s.HotkeyPreTest = text("HotkeyPreTest", u"←"_s);
+    s.HotkeyNextTest = text("HotkeyNextTest", u"→"_s);
+    s.HotkeyRight = text("HotkeyRight", u"A"_s);
+    s.HotkeyWrong = text("HotkeyWrong", u"B"_s);
+    s.HotkeySelectOK = text("HotkeySelectOK", u"O"_s);
+    s.HotkeyA = text("HotkeyA", u"A"_s);
+    s.HotkeyB = text("HotkeyB", u"B"_s);
+    s.HotkeyC = text("HotkeyC", u"C"_s);
+    s.HotkeyD = text("HotkeyD", u"D"_s);
+    s.SoftName = text("SoftName", u"墨禾驾考"_s);
+    s.ExamRoom = text("ExamRoom", u"墨禾考场"_s);
+    s.ExamNO = text("ExamNO", u"第 1 考台"_s);
+    s.Sound = number("Sound", 0);
+    s.IsOpenRead = yes("IsOpenRead", true);
+    s.Voice = text("Voice", QString());
+    s.Volume = number("Volume", 100);
+    s.Rate = number("Rate", 0);
     return s;
 }

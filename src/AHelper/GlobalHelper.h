@@ -76,4 +76,11 @@ QString ResolvePath(const QString &relativePath);
 
 // Reads every key of the settings record from Data\Config.ini, each with its
 // default. The key table, in the order the keys are read, lives here alone.
-TSettings ReadSettingsFile();
+// A settings file that is there but cannot be read (a folder, no permission)
+// gives the defaults too, and unreadable is set.
+TSettings ReadSettingsFile(bool *unreadable = nullptr);
+
+// Question font sizes outside this range are unreadable or break the layout.
+constexpr int kMinQuestionSize = 8;
+constexpr int kMaxQuestionSize = 200;
+int ClampQuestionSize(int size);

@@ -1,14 +1,21 @@
 #include "IniHelper.h"
 
+#include "DialogHelper.h"
 #include "GlobalHelper.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 // Values are kept as the UTF-8 bytes they are; Qt does the decoding.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,65 +23,162 @@ using namespace Qt::StringLiterals;
 
 namespace IniHelper {
 
+class IniDocument : public CSimpleIniA
+{
+};
+
 namespace {
 
-enum class LoadResult { Loaded, Missing, Failed };
-
-LoadResult load(const QString &path, CSimpleIniA &ini)
+// A parsed file and the bytes it was parsed from.
+struct Parsed
 {
-    ini.SetUnicode(true);
-    ini.SetMultiKey(false);
-    // A value holding a line break is written as a here-document instead of
-    // spilling into a line of its own that would read as another key.
-    ini.SetMultiLine(true);
-    const QFileInfo info(path);
-    if (!info.exists())
-        return LoadResult::Missing;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return LoadResult::Failed;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return LoadResult::Failed;
-    return ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+    std::shared_ptr<IniDocument> ini;
+    QByteArray bytes;
+};
+
+QHash<QString, Parsed> &parsedFiles()
+{
+    static QHash<QString, Parsed> files;
+    return files;
 }
 
-// The stored text of a key; nullopt when missing; failed set when unreadable.
-std::optional<QString> readValue(const QString &section, const QString &key, const QString &fileName, bool &failed)
+int g_parseCount = 0;
+QString g_lastWriteError;
+
+std::shared_ptr<IniDocument> newIni()
 {
-    CSimpleIniA ini;
-    failed = false;
-    switch (load(IniPath(fileName), ini)) {
-    case LoadResult::Missing:
-        return std::nullopt;
-    case LoadResult::Failed:
-        failed = true;
-        return std::nullopt;
-    case LoadResult::Loaded:
-        break;
+    auto ini = std::make_shared<IniDocument>();
+    ini->SetUnicode(true);
+    ini->SetMultiKey(false);
+    // A value holding a line break is written as a here-document instead of
+    // spilling into a line of its own that would read as another key.
+    ini->SetMultiLine(true);
+    return ini;
+}
+
+// The parsed file. It is parsed again only when its bytes changed: comparing
+// them is cheap, parsing a large file is not. (Times and sizes cannot tell a
+// hand edit made within the same clock tick.) Null when Missing or Unreadable.
+std::shared_ptr<IniDocument> document(const QString &path, FileState &state)
+{
+    QHash<QString, Parsed> &files = parsedFiles();
+    const QFileInfo info(path);
+    state = !info.exists() ? FileState::Missing : FileState::Unreadable;
+    QFile file(path);
+    if (!info.exists() || info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        files.remove(path);
+        return nullptr;
     }
-    const char *value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        files.remove(path);
+        return nullptr;
+    }
+    if (auto it = files.constFind(path); it != files.constEnd() && it->bytes == bytes) {
+        state = FileState::Readable;
+        return it->ini;
+    }
+    files.remove(path);
+    ++g_parseCount;
+    auto ini = newIni();
+    if (ini->LoadData(bytes.constData(), size_t(bytes.size())) < 0)
+        return nullptr;
+    state = FileState::Readable;
+    files.insert(path, Parsed{ini, bytes});
+    return ini;
+}
+
+std::optional<QString> valueOf(const IniDocument *ini, const QString &section, const QString &key)
+{
+    if (!ini)
+        return std::nullopt;
+    const char *value = ini->GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
     if (!value)
         return std::nullopt;
     return QString::fromUtf8(value);
 }
 
+// Why writing path failed, from the error number of the call that failed.
+QString writeCause(const QString &path, int error)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return u"“%1”是一个文件夹，不是设置文件"_s.arg(QDir::toNativeSeparators(path));
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return u"磁盘空间已满"_s;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return u"文件或它所在的文件夹是只读的"_s;
+    default:
+        break;
+    }
+    if (info.exists() && !info.isWritable())
+        return u"文件是只读的"_s;
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return u"文件所在的文件夹是只读的"_s;
+    return error ? u"写入出错（%1）"_s.arg(QString::fromLocal8Bit(std::strerror(error))) : u"写入出错"_s;
+}
+
+bool saveText(const QString &path, const std::string &text)
+{
+    // Unbuffered, so a failed write shows in write()'s result and commit()
+    // cannot report success for data that never reached the disk.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        g_lastWriteError = writeCause(path, errno);
+        return false;
+    }
+    errno = 0;
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
+        g_lastWriteError = writeCause(path, errno ? errno : ENOSPC);
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        g_lastWriteError = writeCause(path, errno);
+        return false;
+    }
+    return true;
+}
+
+void tellSettingsNotSaved(const QString &path)
+{
+    DialogHelper::ShowOnce(u"settings-write"_s,
+                           u"设置没有保存：%1。\n\n设置文件：%2\n原来的设置文件没有被改动；本次改动的设置在关闭程序之前仍然有效。"_s.arg(
+                               g_lastWriteError, QDir::toNativeSeparators(path)));
+}
+
 bool writeValue(const QString &section, const QString &key, const QString &value, const QString &fileName)
 {
     const QString path = IniPath(fileName);
-    CSimpleIniA ini;
-    if (load(path, ini) == LoadResult::Failed)
-        return false;
-    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
-        return false;
-    std::string text;
-    if (ini.Save(text) < 0)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    g_lastWriteError.clear();
+    FileState state;
+    std::shared_ptr<IniDocument> ini = document(path, state);
+    bool ok = false;
+    if (state == FileState::Unreadable) {
+        g_lastWriteError = QFileInfo(path).isDir() ? writeCause(path, 0) : u"设置文件无法读取"_s;
+    } else {
+        if (valueOf(ini.get(), section, key) == value)
+            return true; // the file holds it already
+        if (!ini)
+            ini = newIni();
+        ini->SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
+        std::string text;
+        ok = ini->Save(text) >= 0 && saveText(path, text);
+        if (ok) // the kept document is the new file
+            parsedFiles().insert(path, Parsed{ini, QByteArray(text.data(), qsizetype(text.size()))});
+        else // forget the change: the next read takes the file as it still is
+            parsedFiles().remove(path);
+    }
+    if (!ok && fileName == kConfigFile)
+        tellSettingsNotSaved(path);
+    return ok;
 }
 
 } // namespace
@@ -84,40 +188,62 @@ QString IniPath(const QString &fileName)
     return fileName == kConfigFile ? GlobalHelper::DataDir() + u"/Config.ini"_s : fileName;
 }
 
+Snapshot::Snapshot(const QString &fileName) : m_ini(document(IniPath(fileName), m_state)) {}
+
+QString Snapshot::String(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    if (m_state == FileState::Unreadable)
+        return {};
+    return valueOf(m_ini.get(), section, key).value_or(defaultValue);
+}
+
+int Snapshot::Integer(const QString &section, const QString &key, int defaultValue) const
+{
+    if (m_state == FileState::Unreadable)
+        return -1;
+    bool ok = false;
+    const int number = valueOf(m_ini.get(), section, key).value_or(QString()).trimmed().toInt(&ok);
+    return ok ? number : defaultValue;
+}
+
+bool Snapshot::Bool(const QString &section, const QString &key, bool defaultValue) const
+{
+    if (m_state == FileState::Unreadable)
+        return false;
+    bool ok = false;
+    const int number = valueOf(m_ini.get(), section, key).value_or(QString()).trimmed().toInt(&ok);
+    return ok ? number != 0 : defaultValue;
+}
+
+FileState StateOf(const QString &fileName)
+{
+    return Snapshot(fileName).State();
+}
+
+QString LastWriteError()
+{
+    return g_lastWriteError;
+}
+
+int ParseCount()
+{
+    return g_parseCount;
+}
+
 QString ReadIniString(const QString &section, const QString &key, const QString &defaultValue,
                       const QString &fileName)
 {
-    bool failed = false;
-    const auto value = readValue(section, key, fileName, failed);
-    if (failed)
-        return {};
-    return value.value_or(defaultValue);
+    return Snapshot(fileName).String(section, key, defaultValue);
 }
 
 int ReadIniInteger(const QString &section, const QString &key, int defaultValue, const QString &fileName)
 {
-    bool failed = false;
-    const auto value = readValue(section, key, fileName, failed);
-    if (failed)
-        return -1;
-    if (!value)
-        return defaultValue;
-    bool ok = false;
-    const int number = value->trimmed().toInt(&ok);
-    return ok ? number : defaultValue;
+    return Snapshot(fileName).Integer(section, key, defaultValue);
 }
 
 bool ReadIniBool(const QString &section, const QString &key, bool defaultValue, const QString &fileName)
 {
-    bool failed = false;
-    const auto value = readValue(section, key, fileName, failed);
-    if (failed)
-        return false;
-    if (!value)
-        return defaultValue;
-    bool ok = false;
-    const int number = value->trimmed().toInt(&ok);
-    return ok ? number != 0 : defaultValue;
+    return Snapshot(fileName).Bool(section, key, defaultValue);
 }
 
 bool WriteIniString(const QString &section, const QString &key, const QString &value, const QString &fileName)

@@ -3,7 +3,12 @@
 #include "DialogHelper.h"
 #include "mohe_config.h"
 
+#include <QDir>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,15 +33,107 @@ SqliteTable GetTable(const QString &sql, const QString &dbPath, const QVariantLi
     return open(dbPath).Query(sql, params);
 }
 
+namespace {
+
+void tellFailure(const SqliteError &error, const QString &dbPath)
+{
+    const QString cause = WriteFailureCause(error);
+    if (cause.isEmpty()) {
+        DialogHelper::ShowMessage(error.message());
+        return;
+    }
+    DialogHelper::ShowOnce(u"bank-write"_s, u"答题记录没有保存：%1。\n\n题库文件：%2\n在此之前保存的记录都还在。请处理后重新打开墨禾驾考；本次运行中不再重复提示。"_s.arg(
+                                               cause, QDir::toNativeSeparators(GetDBPath(dbPath))));
+}
+
+} // namespace
+
 bool ExecSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
 {
     try {
         open(dbPath).Exec(sql, params);
         return true;
     } catch (const SqliteError &error) {
-        DialogHelper::ShowMessage(error.message());
+        tellFailure(error, dbPath);
         return false;
     }
+}
+
+bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
+{
+    try {
+        open(dbPath).ExecTogether(statements);
+        return true;
+    } catch (const SqliteError &error) {
+        tellFailure(error, dbPath);
+        return false;
+    }
+}
+
+QString WhyNotWritable(const QString &dbPath)
+{
+    try {
+        open(dbPath).CheckWritable();
+        return {};
+    } catch (const SqliteError &error) {
+        const QString cause = WriteFailureCause(error);
+        return cause.isEmpty() ? error.message() : cause;
+    }
+}
+
+QString WriteFailureCause(const SqliteError &error)
+{
+    const int errorNumber = error.systemError();
+    if (errorNumber == ENOSPC || errorNumber == EFBIG || errorNumber == EDQUOT)
+        return u"磁盘空间已满"_s;
+    if (errorNumber == EROFS)
+        return u"题库所在的磁盘是只读的"_s;
+    switch (error.code()) {
+    case SQLITE_FULL:
+        return u"磁盘空间已满"_s;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return u"题库文件是只读的"_s;
+    case SQLITE_CANTOPEN:
+        return u"题库所在的文件夹是只读的，无法写入临时文件"_s;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"题库文件正被另一个程序使用"_s;
+    case SQLITE_IOERR:
+        return errorNumber ? u"读写磁盘出错（%1）"_s.arg(QString::fromLocal8Bit(std::strerror(errorNumber)))
+                           : u"读写磁盘出错"_s;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return u"题库文件已损坏"_s;
+    default:
+        return {};
+    }
+}
+
+int BankGeneration(const QString &dbPath)
+{
+    open(dbPath);
+    return SqliteDatabase::Generation(GetDBPath(dbPath));
+}
+
+QHash<QString, QString> IdsSince(int since, const QString &table, const QString &dbPath)
+{
+    QHash<QString, QString> ids;
+    SqliteDatabase *old = SqliteDatabase::Retired(GetDBPath(dbPath), since);
+    if (!old || !IsPlainIdentifier(table))
+        return ids;
+    const QString sql = u"select id, Question from "_s + table;
+    QHash<QString, QString> newIdByText;
+    SqliteTable now = open(dbPath).Query(sql);
+    for (; !now.Eof(); now.Next())
+        newIdByText.insert(now.FieldAsString(u"Question"_s), now.FieldAsString(u"id"_s));
+    SqliteTable before = old->Query(sql);
+    for (; !before.Eof(); before.Next()) {
+        const auto found = newIdByText.constFind(before.FieldAsString(u"Question"_s));
+        if (found != newIdByText.constEnd())
+            ids.insert(before.FieldAsString(u"id"_s), *found);
+    }
+    return ids;
 }
 
 bool InsertSQL(const QString &sql, const QString &dbPath, const QVariantList &params)

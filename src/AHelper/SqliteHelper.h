@@ -3,6 +3,7 @@
 #include "GlobalHelper.h"
 #include "Sqlite/SqliteDatabase.h"
 
+#include <QHash>
 #include <QVariantList>
 
 // All database work of the program. Statements are text; values enter through
@@ -17,11 +18,32 @@ QString GetDBPath(const QString &relativePath);
 // application's error box.
 SqliteTable GetTable(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 
-// Runs a statement. A failure is shown in a message box and gives false.
+// Runs a statement. A failure is shown in a message box and gives false. A
+// failure to write the file at all (read-only, disk full, locked, damaged) is
+// told once per run in Chinese instead, since it would repeat at every answer.
 bool ExecSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
+// Runs statements (text, parameters) as one transaction: all or nothing.
+// Failures as ExecSQL.
+bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath = kDataFile);
 bool InsertSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 bool UpdateSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 bool DeleteSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
+
+// Why the file cannot be written now, in Chinese (e.g. "磁盘空间已满"); empty
+// when a test write succeeds. The file is not changed.
+QString WhyNotWritable(const QString &dbPath = kDataFile);
+
+// The cause of a failure to write the file, in Chinese; empty when the
+// failure is of the statement itself (a mistake in it, a missing table).
+QString WriteFailureCause(const SqliteError &error);
+
+// How often the bank file was replaced on disk (rebuilt) and reopened in this
+// run. Checks the file first, so a replacement is noticed here.
+int BankGeneration(const QString &dbPath = kDataFile);
+// Question ids of a table in generation `since` matched to the ids of the
+// same questions (same table, same question text) now; a question no longer
+// there maps to nothing.
+QHash<QString, QString> IdsSince(int since, const QString &table, const QString &dbPath = kDataFile);
 
 // True for a plain SQL identifier (letters, digits, _; not starting with a
 // digit). Table and view names pasted into statements must pass this.

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -396,18 +397,64 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::FormShow()
 {
+    SetCurrentBank(StoredBankOrFirst());
     try {
-        SetCurrentBank(IniHelper::ReadIniInteger(u"Main"_s, u"CurrentCar"_s, 1, kConfigFile));
         FOfferResume = true;
         ShowCartTitle();
+        TellIfBankNotWritable();
         setStringGridContent(QString());
         AppendModeText(u"［顺序练习］"_s);
-        LoadSettings();
     } catch (const SqliteError &error) {
-        // The rest of the start-up does not run; the question label keeps its
-        // design caption.
+        // The question label keeps its design caption.
         DialogHelper::ShowError(error.message());
     }
+    // Also after a failure: a later change of font or bank must not write
+    // values over settings that were never read.
+    LoadSettings();
+}
+
+int TfrmMain::StoredBankOrFirst()
+{
+    if (IniHelper::StateOf(kConfigFile) == IniHelper::FileState::Unreadable)
+        return 1; // LoadSettings says why
+    const int carId = IniHelper::ReadIniInteger(u"Main"_s, u"CurrentCar"_s, 1, kConfigFile);
+    if (IsValidCarID(carId))
+        return carId;
+    DialogHelper::ShowNotice(u"设置中的题库编号“%1”无效，已改为打开科目一·小车题库。"_s.arg(
+        IniHelper::ReadIniString(u"Main"_s, u"CurrentCar"_s, QString(), kConfigFile)));
+    return 1;
+}
+
+void TfrmMain::TellIfBankNotWritable()
+{
+    const QString cause = SqliteHelper::WhyNotWritable();
+    if (cause.isEmpty())
+        return;
+    DialogHelper::ShowOnce(u"bank-write"_s,
+                           u"答题记录将无法保存：%1。\n\n题库文件：%2\n可以照常练习，但答题记录、错题和考试成绩都不会保存。请处理后重新打开墨禾驾考。"_s
+                               .arg(cause, QDir::toNativeSeparators(SqliteHelper::GetDBPath(kDataFile))));
+}
+
+void TfrmMain::FollowReplacedBank()
+{
+    const int generation = SqliteHelper::BankGeneration();
+    if (generation == m_bankGeneration)
+        return;
+    // The bank was rebuilt while the program ran: ids may have moved, so every
+    // cell is matched to the same question (table and text) in the new file.
+    QHash<QString, QHash<QString, QString>> idsByTable;
+    for (int number = 1; number <= m_sheet->cellCount(); ++number) {
+        const QModelIndex index = m_sheet->indexOfNumber(number);
+        SheetCell cell = SheetCell::fromText(m_sheet->cellText(index.row(), index.column()));
+        if (!idsByTable.contains(cell.table))
+            idsByTable.insert(cell.table, SqliteHelper::IdsSince(m_bankGeneration, cell.table));
+        cell.id = idsByTable.value(cell.table).value(cell.id, u"0"_s);
+        m_sheet->setCellText(index.row(), index.column(), cell.toText());
+    }
+    m_bankGeneration = generation;
+    if (!FCellText.isEmpty())
+        ReadCurrentCell();
+    DialogHelper::ShowNotice(u"题库文件已经更新，程序已改用新的题库。\n答题卡中的题目已对应到新题库中的同一道题；新题库中已删去的题目不再显示。"_s);
 }
 
 void TfrmMain::ShowCartTitle()
@@ -426,7 +473,11 @@ void TfrmMain::AppendModeText(const QString &text)
 void TfrmMain::LoadSettings()
 {
     LayAnalysisOverSheet();
-    Settings = ReadSettingsFile();
+    bool unreadable = false;
+    Settings = ReadSettingsFile(&unreadable);
+    if (unreadable)
+        DialogHelper::ShowNotice(u"设置文件“%1”无法读取，本次使用默认设置。"_s.arg(
+            QDir::toNativeSeparators(IniHelper::IniPath(kConfigFile))));
     ApplyQuestionFont();
     VoiceSettings::SetVoiceQuery(Settings.Voice);
     if (Settings.IsOpenRead) {
@@ -468,6 +519,7 @@ void TfrmMain::setStringGridContent(const QString &sql)
                                         + u" order by ChapterID asc, id asc "_s
                                   : sql;
     SqliteTable result = SqliteHelper::GetTable(statement);
+    m_bankGeneration = SqliteHelper::BankGeneration();
 
     QStringList cells;
     cells.reserve(result.RowCount());
@@ -584,6 +636,7 @@ void TfrmMain::ShowTest()
 {
     if (FCellText.trimmed().isEmpty())
         return;
+    FollowReplacedBank();
     // The table name comes from the cell; only a plain name goes into a statement.
     if (!SqliteHelper::IsPlainIdentifier(CurrentTableName) || !SqliteHelper::IsPlainIdentifier(CurrentBank.ChapterTable))
         throw SqliteError(u"答题卡中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(CurrentTableName));
@@ -707,19 +760,19 @@ void TfrmMain::imgTestDblClick()
 
 void TfrmMain::btnFontSizeAddClick()
 {
-    ++Settings.QuestionSize;
-    QFont font = lblQuestion->font();
-    font.setPointSize(qMax(1, Settings.QuestionSize));
-    lblQuestion->setFont(font);
-    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionSize"_s, Settings.QuestionSize, kConfigFile);
+    SetQuestionSize(Settings.QuestionSize + 1);
 }
 
 void TfrmMain::btnFontSizeReduceClick()
 {
-    --Settings.QuestionSize;
+    SetQuestionSize(Settings.QuestionSize - 1);
+}
+
+void TfrmMain::SetQuestionSize(int size)
+{
+    Settings.QuestionSize = ClampQuestionSize(size);
     QFont font = lblQuestion->font();
-    // Qt refuses sizes below 1; the stored value still goes down as asked.
-    font.setPointSize(qMax(1, Settings.QuestionSize));
+    font.setPointSize(Settings.QuestionSize);
     lblQuestion->setFont(font);
     IniHelper::WriteIniInteger(u"Main"_s, u"QuestionSize"_s, Settings.QuestionSize, kConfigFile);
 }
@@ -741,6 +794,7 @@ void TfrmMain::AnswerTest(const QString &input)
         return;
     if (FCellText.isEmpty())
         return; // an empty sheet has no question to answer
+    FollowReplacedBank();
 
     const QString oldAnswer = u'[' + FUserAnswer + u']';
     const QString oldMark = u"【"_s + FUserScore + u"】"_s;
@@ -762,8 +816,7 @@ void TfrmMain::AnswerTest(const QString &input)
         // The caption follows the analysis box, also when the two settings differ.
         btnShowAnswer->setText(Settings.AutoAnalysis ? u"隐藏分析"_s : u"显示分析"_s);
         btnSetWrong->setEnabled(false);
-        DriverHelper::SetIsWrong(FTestID.toInt(), CurrentTableName);
-        DriverHelper::IncWrongTimes(FTestID.toInt(), CurrentTableName);
+        DriverHelper::StoreWrongAnswer(FTestID.toInt(), CurrentTableName);
     }
     PlayAnswerSound(Settings.Sound, right);
 
@@ -814,6 +867,7 @@ void TfrmMain::btnShowAnswerClick()
 
 void TfrmMain::btnSetWrongClick()
 {
+    FollowReplacedBank();
     DriverHelper::SetIsWrong(FTestID.toInt(), CurrentTableName);
     btnSetWrong->setEnabled(false);
 }
@@ -938,9 +992,11 @@ void TfrmMain::ShowQuestionFontDialog()
 void TfrmMain::ApplyChosenQuestionFont(const QFont &font, const QColor &color)
 {
     Settings.QuestionName = font.family();
-    Settings.QuestionSize = font.pointSize();
+    Settings.QuestionSize = ClampQuestionSize(font.pointSize());
     Settings.QuestionColor = QuestionFontDialog::NumberFromColor(color);
-    lblQuestion->setFont(font);
+    QFont clamped = font;
+    clamped.setPointSize(Settings.QuestionSize);
+    lblQuestion->setFont(clamped);
     QPalette palette = lblQuestion->palette();
     palette.setColor(QPalette::WindowText, color);
     lblQuestion->setPalette(palette);

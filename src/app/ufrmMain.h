@@ -91,6 +91,15 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // CurrentCar from the settings; an id outside the catalogue gives bank 1
+    // with a notice.
+    int StoredBankOrFirst();
+    // Says once, at start, when answers cannot be stored.
+    void TellIfBankNotWritable();
+    // When the bank file was replaced (rebuilt) since the sheet was filled,
+    // matches the sheet's cells to the new file and says so.
+    void FollowReplacedBank();
+    void SetQuestionSize(int size);
     void CreateControls();
     void CreateMenus();
     void ApplyQuestionFont();
@@ -180,5 +189,6 @@ private:
     int m_clearMemoryCountdown = 5;
     bool m_firstShowDone = false;
     QRect m_autoPictureGeometry; // where the window last placed the picture
-    bool m_movingFocus = false; // selection changes made by MoveFocus show nothing by themselves
+    bool m_movingFocus = false;
+    int m_bankGeneration = 0; // of the bank file the sheet's ids come from // selection changes made by MoveFocus show nothing by themselves
 };

@@ -12,7 +12,10 @@
 
 using namespace Qt::StringLiterals;
 
-SqliteError::SqliteError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+SqliteError::SqliteError(const QString &message, int code, int systemError)
+    : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_systemError(systemError)
+{
+}
 
 SqliteTable::SqliteTable(QStringList columns, QList<QStringList> rows)
     : m_columns(std::move(columns)), m_rows(std::move(rows))
@@ -54,6 +57,13 @@ using Connections = QHash<QString, std::shared_ptr<SqliteDatabase>>;
 Connections &connections()
 {
     static Connections held;
+    return held;
+}
+
+// Connections of files replaced on disk, by path, oldest first.
+QHash<QString, QList<std::shared_ptr<SqliteDatabase>>> &retired()
+{
+    static QHash<QString, QList<std::shared_ptr<SqliteDatabase>>> held;
     return held;
 }
 
@@ -112,8 +122,12 @@ QString columnText(sqlite3_stmt *stmt, int column)
 SqliteDatabase &SqliteDatabase::Open(const QString &path, const QByteArray &key)
 {
     Connections &held = connections();
-    if (auto it = held.constFind(path); it != held.constEnd())
-        return **it;
+    if (auto it = held.constFind(path); it != held.constEnd()) {
+        if (!(*it)->HasMoved())
+            return **it;
+        retired()[path] << *it;
+        held.remove(path);
+    }
 
     const QFileInfo info(path);
     if (!info.exists())
@@ -158,6 +172,24 @@ SqliteDatabase &SqliteDatabase::Open(const QString &path, const QByteArray &key)
 void SqliteDatabase::CloseAll()
 {
     connections().clear();
+    retired().clear();
+}
+
+int SqliteDatabase::Generation(const QString &path)
+{
+    return int(retired().value(path).size());
+}
+
+SqliteDatabase *SqliteDatabase::Retired(const QString &path, int generation)
+{
+    const auto old = retired().value(path);
+    return generation >= 0 && generation < old.size() ? old.at(generation).get() : nullptr;
+}
+
+bool SqliteDatabase::HasMoved() const
+{
+    int moved = 0;
+    return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
 SqliteDatabase::~SqliteDatabase()
@@ -175,7 +207,8 @@ void SqliteDatabase::run(const QString &sql, const QVariantList &params, Prepare
         sqlite3_stmt *raw = nullptr;
         int rc = sqlite3_prepare_v2(m_db, tail, -1, &raw, &tail);
         if (rc != SQLITE_OK)
-            throw SqliteError(statementError("Could not prepare SQL statement", rc, sql, m_db));
+            throw SqliteError(statementError("Could not prepare SQL statement", rc, sql, m_db), rc & 0xff,
+                              sqlite3_system_errno(m_db));
         if (!raw) // only white space or a comment was left
             break;
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
@@ -186,7 +219,8 @@ void SqliteDatabase::run(const QString &sql, const QVariantList &params, Prepare
         while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
             onRow(raw);
         if (rc != SQLITE_DONE)
-            throw SqliteError(statementError("Error executing SQL statement", rc, sql, m_db));
+            throw SqliteError(statementError("Error executing SQL statement", rc, sql, m_db), rc & 0xff,
+                              sqlite3_system_errno(m_db));
     }
 }
 
@@ -213,6 +247,33 @@ SqliteTable SqliteDatabase::Query(const QString &sql, const QVariantList &params
 void SqliteDatabase::Exec(const QString &sql, const QVariantList &params)
 {
     run(sql, params, [](sqlite3_stmt *) {}, [](sqlite3_stmt *) {});
+}
+
+void SqliteDatabase::ExecTogether(const QList<QPair<QString, QVariantList>> &statements)
+{
+    Exec(u"BEGIN IMMEDIATE"_s);
+    try {
+        for (const auto &[sql, params] : statements)
+            Exec(sql, params);
+        Exec(u"COMMIT"_s);
+    } catch (const SqliteError &) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void SqliteDatabase::CheckWritable()
+{
+    // A change to the schema page needs the journal, as every answer does; it
+    // is rolled back at once, so the file is never changed.
+    Exec(u"BEGIN IMMEDIATE"_s);
+    try {
+        Exec(u"CREATE TABLE mohe_write_check (x)"_s);
+    } catch (const SqliteError &) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 int SqliteDatabase::Changes() const
