@@ -1,14 +1,88 @@
 #include "SqliteHelper.h"
 #include "TestBank.h"
+#include "mohe_config.h"
 
 #include <QImageReader>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kGood = u"id: 1\nspecial: CAJ\nquestion: 好题一\nA: 甲\nB: 乙\nC: 丙\nD: 丁\nanswer: B\nanalysis: 解析。\n\n"_s;
+const QByteArray kKey = QByteArrayLiteral(MOHE_BANK_KEY);
+
+// A question file of true/false questions with these texts, ids 1, 2, 3 …
+QString trueFalseQuestions(const QStringList &texts)
+{
+    QString file;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        file += u"id: %1\nspecial: EA\nquestion: %2\nanswer: 对\nanalysis: 解析。\n\n"_s.arg(i + 1).arg(texts.at(i));
+    return file;
+}
+
+// A bank folder holding these question files (table name → file text).
+QString writeBank(const QString &bankDir, const QMap<QString, QString> &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeTextFile(bankDir + u"/questions/"_s + it.key() + u".txt"_s, it.value());
+    QDir().mkpath(bankDir + u"/pictures"_s);
+    return bankDir;
+}
+
+// bankbuild with a schema of the test's own.
+int runBankbuildWithSchema(const QString &bankDir, const QString &schemaFile, const QString &outDir, QString &output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(MOHE_BANKBUILD),
+                  {u"--bank"_s, bankDir, u"--schema"_s, schemaFile, u"--out"_s, outDir});
+    process.waitForFinished(120000);
+    output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Creates a database file by running sql; keyed unless key is empty.
+bool makeDatabase(const QString &path, const QByteArray &key, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+              && (key.isEmpty() || sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK)
+              && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// "id question isDid/isWrong/WrongTimes" of every row of a chapter table, in id order.
+QString marksOf(const QString &dbPath, const QString &table)
+{
+    SqliteDatabase::CloseAll();
+    return SqliteDatabase::Open(dbPath, kKey)
+        .Query(u"SELECT group_concat(id || ' ' || Question || ' ' || isDid || '/' || isWrong || '/' || WrongTimes, "
+               "' | ') AS x FROM (SELECT * FROM "_s
+               + table + u" ORDER BY id)"_s)
+        .FieldAsString(u"x"_s);
+}
+
+QString scoresOf(const QString &dbPath)
+{
+    SqliteDatabase::CloseAll();
+    return SqliteDatabase::Open(dbPath, kKey)
+        .Query(u"SELECT group_concat(id || ',' || Car || ',' || Score || ',' || RightCount || ',' || WrongCount || ','"
+               " || RightPercent || ',' || CreateTime, ' | ') AS x FROM (SELECT * FROM tb_score ORDER BY id)"_s)
+        .FieldAsString(u"x"_s);
+}
 
 } // namespace
 
@@ -97,6 +171,146 @@ private slots:
         QVERIFY(reader.supportsAnimation());
         QCOMPARE(reader.imageCount(), 2);
         QVERIFY(QFileInfo(gif).permissions() & QFile::ReadOther);
+    }
+
+    void rebuild_keepsMarksByQuestionTextAndEveryScore()
+    {
+        QTemporaryDir dir;
+        const QString outDir = dir.filePath(u"Data"_s);
+        const QString db = outDir + u"/Data.dll"_s;
+        const QString bankDir = writeBank(dir.filePath(u"bank"_s),
+                                          {{u"tb_km1_chapter1"_s, trueFalseQuestions({u"甲题"_s, u"乙题"_s, u"丙题"_s, u"丁题"_s})},
+                                           {u"tb_km4_chapter1"_s, trueFalseQuestions({u"乙题"_s})}});
+        QString output;
+        QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
+        QVERIFY2(!output.contains(u"carried over"_s), qPrintable(output));
+
+        SqliteDatabase &bank = SqliteDatabase::Open(db, kKey);
+        const QList<QVariantList> marks = {
+            {1, 0, 0, u"甲题"_s}, {1, 1, 3, u"乙题"_s}, {1, 0, 2, u"丙题"_s}, {1, 1, 1, u"丁题"_s}};
+        for (const QVariantList &m : marks)
+            bank.Exec(u"UPDATE tb_km1_chapter1 SET isDid = ?, isWrong = ?, WrongTimes = ? WHERE Question = ?"_s, m);
+        bank.Exec(u"INSERT INTO tb_score VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                  {3, 1, 92, 92, 8, u"92%"_s, u"2026-05-01 09:30:00"_s});
+        bank.Exec(u"INSERT INTO tb_score VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                  {7, 4, 88, 44, 6, u"88%"_s, u"2026-05-02 20:15:00"_s});
+        const QString scores = scoresOf(db);
+        QCOMPARE(scores, u"3,1,92,92,8,92%,2026-05-01 09:30:00 | 7,4,88,44,6,88%,2026-05-02 20:15:00"_s);
+        SqliteDatabase::CloseAll();
+
+        // 甲题 is gone (the rest move up one id), 丙题 is reworded, 戊题 is new.
+        writeBank(bankDir, {{u"tb_km1_chapter1"_s,
+                             trueFalseQuestions({u"乙题"_s, u"丙题（改）"_s, u"丁题"_s, u"戊题"_s})}});
+        QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
+        QVERIFY2(output.contains(
+                     u"bankbuild: carried over 2 answer marks and 2 exam scores from the previous Data.dll\n"_s),
+                 qPrintable(output));
+        QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s),
+                 u"1 乙题 1/1/3 | 2 丙题（改） 0/0/0 | 3 丁题 1/1/1 | 4 戊题 0/0/0"_s);
+        // Marks stay with their table: the same text elsewhere was never answered.
+        QCOMPARE(marksOf(db, u"tb_km4_chapter1"_s), u"1 乙题 0/0/0"_s);
+        QCOMPARE(scoresOf(db), scores);
+    }
+
+    void rebuild_fromAnOlderLayout_carriesWhatMatches()
+    {
+        QTemporaryDir dir;
+        const QString outDir = dir.filePath(u"Data"_s);
+        const QString db = outDir + u"/Data.dll"_s;
+        QDir().mkpath(outDir);
+        // No WrongTimes column, a chapter table the bank no longer has, a
+        // score table without the count and percent columns.
+        QVERIFY(makeDatabase(db, kKey,
+                             "CREATE TABLE tb_km1_chapter1 (id INTEGER PRIMARY KEY, Question TEXT, isDid INTEGER,"
+                             " isWrong INTEGER);"
+                             "INSERT INTO tb_km1_chapter1 VALUES (1, '甲题', 1, 1), (2, '乙题', 1, 0);"
+                             "CREATE TABLE tb_km1_chapter9 (Question TEXT, isDid INTEGER);"
+                             "INSERT INTO tb_km1_chapter9 VALUES ('甲题', 1);"
+                             "CREATE TABLE tb_score (id INTEGER PRIMARY KEY, Car INTEGER, Score INTEGER,"
+                             " CreateTime TEXT);"
+                             "INSERT INTO tb_score VALUES (5, 1, 95, '2025-12-31 08:00:00');"));
+        const QString bankDir = writeBank(dir.filePath(u"bank"_s),
+                                          {{u"tb_km1_chapter1"_s, trueFalseQuestions({u"乙题"_s, u"甲题"_s})}});
+        QString output;
+        QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
+        QVERIFY2(output.contains(u"carried over 2 answer marks and 1 exam scores"_s), qPrintable(output));
+        QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s), u"1 乙题 1/0/0 | 2 甲题 1/1/0"_s);
+        QCOMPARE(scoresOf(db), u"5,1,95,0,0,,2025-12-31 08:00:00"_s);
+    }
+
+    void failedRebuild_leavesThePreviousBankAsItWas_data()
+    {
+        QTest::addColumn<QString>("questions"); // tb_km1_chapter1 of the rebuild
+        QTest::addColumn<QString>("schema");    // empty: the real one
+        const QString good = trueFalseQuestions({u"甲题"_s, u"乙题"_s});
+        QTest::newRow("bad record") << QString(good).replace(u"id: 2"_s, u"id: 3"_s) << QString();
+        QTest::newRow("schema that does not run") << good << u"CREATE TABLE broken ("_s;
+        QTest::newRow("schema without the chapter table") << good << u"CREATE TABLE tb_score (id INTEGER);"_s;
+    }
+    void failedRebuild_leavesThePreviousBankAsItWas()
+    {
+        QFETCH(QString, questions);
+        QFETCH(QString, schema);
+        QTemporaryDir dir;
+        const QString outDir = dir.filePath(u"Data"_s);
+        const QString db = outDir + u"/Data.dll"_s;
+        const QString bankDir =
+            writeBank(dir.filePath(u"bank"_s), {{u"tb_km1_chapter1"_s, trueFalseQuestions({u"甲题"_s})}});
+        QString output;
+        QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
+        SqliteDatabase::Open(db, kKey).Exec(u"UPDATE tb_km1_chapter1 SET isDid = 1"_s);
+        SqliteDatabase::CloseAll();
+        const QByteArray before = contentOf(db);
+
+        writeBank(bankDir, {{u"tb_km1_chapter1"_s, questions}});
+        const QString schemaFile = dir.filePath(u"schema.sql"_s);
+        QVERIFY(writeTextFile(schemaFile, schema));
+        const int rc = schema.isEmpty() ? TestBank::runBankbuild(bankDir, outDir, output)
+                                        : runBankbuildWithSchema(bankDir, schemaFile, outDir, output);
+        QVERIFY2(rc != 0, qPrintable(output));
+        QVERIFY(contentOf(db) == before);
+        QVERIFY(!QFile::exists(db + u".new"_s));
+    }
+
+    void unreadablePreviousFile_isSetAsideAndANewBankBuilt_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray noise(8192, Qt::Uninitialized);
+        QRandomGenerator random(20260512);
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        QTest::newRow("random bytes") << noise;
+        QTemporaryDir dir;
+        const QString plain = dir.filePath(u"plain.db"_s);
+        QVERIFY(makeDatabase(plain, {}, "CREATE TABLE tb_score (id INTEGER PRIMARY KEY, Score INTEGER);"
+                                        "INSERT INTO tb_score VALUES (1, 90);"));
+        QTest::newRow("unencrypted SQLite file") << contentOf(plain);
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void unreadablePreviousFile_isSetAsideAndANewBankBuilt()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString outDir = dir.filePath(u"Data"_s);
+        const QString db = outDir + u"/Data.dll"_s;
+        QDir().mkpath(outDir);
+        QFile old(db);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(content) == content.size());
+        old.close();
+
+        const QString bankDir =
+            writeBank(dir.filePath(u"bank"_s), {{u"tb_km1_chapter1"_s, trueFalseQuestions({u"甲题"_s})}});
+        QString output;
+        QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
+
+        const QStringList aside = QDir(outDir).entryList({u"Data.dll.unreadable-*"_s}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(QRegularExpression(u"^Data\\.dll\\.unreadable-\\d{8}-\\d{6}$"_s).match(aside.first()).hasMatch(),
+                 qPrintable(aside.first()));
+        const QString asidePath = outDir + u'/' + aside.first();
+        QVERIFY(contentOf(asidePath) == content);
+        QVERIFY2(output.contains(u"kept unchanged as "_s + asidePath), qPrintable(output));
+        QVERIFY2(!output.contains(u"carried over"_s), qPrintable(output));
+        QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s), u"1 甲题 0/0/0"_s);
     }
 
     void sameSourcesGiveTheSameRows()

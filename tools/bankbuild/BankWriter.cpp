@@ -1,4 +1,5 @@
 #include "BankWriter.h"
+#include "PreviousBank.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,12 +52,15 @@ private:
     QString m_error;
 };
 
-bool insertQuestions(Db &db, const SourceTable &table, QString &error)
+// Inserts a table's questions; a question whose text has marks in the previous
+// bank takes them over (counted in carried).
+bool insertQuestions(Db &db, const SourceTable &table, const QHash<QString, AnswerMarks> &marks, int &carried,
+                     QString &error)
 {
     const QByteArray sql = "INSERT INTO " + table.tableName.toLatin1()
                            + " (id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD,"
-                             " Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?)";
+                             " Answer, Analysis, PicName, TableName, isWrong, WrongTimes, isDid)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         error = u"%1: %2"_s.arg(table.tableName, db.error());
@@ -73,6 +77,13 @@ bool insertQuestions(Db &db, const SourceTable &table, QString &error)
             const QByteArray utf8 = texts[i].toUtf8();
             sqlite3_bind_text(stmt, 3 + i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
+        const auto kept = marks.constFind(q.question);
+        const AnswerMarks m = kept != marks.constEnd() ? *kept : AnswerMarks{};
+        if (kept != marks.constEnd())
+            ++carried;
+        sqlite3_bind_int(stmt, 13, m.isWrong);
+        sqlite3_bind_int(stmt, 14, m.wrongTimes);
+        sqlite3_bind_int(stmt, 15, m.isDid);
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             error = u"%1 id %2: %3"_s.arg(table.tableName).arg(q.id).arg(db.error());
             ok = false;
@@ -82,6 +93,45 @@ bool insertQuestions(Db &db, const SourceTable &table, QString &error)
     }
     sqlite3_finalize(stmt);
     return ok;
+}
+
+// Writes the whole new bank into path in one transaction.
+bool fillDatabase(const QString &path, const QString &schemaSql, const QList<SourceTable> &tables,
+                  const QByteArray &key, const PreviousBank &previous, CarryOver &carried, QString &error)
+{
+    Db db;
+    if (!db.open(path, key)) {
+        error = u"%1: cannot create the database: %2"_s.arg(path, db.error());
+        return false;
+    }
+    if (!db.exec(schemaSql.toUtf8())) {
+        error = u"schema.sql: %1"_s.arg(db.error());
+        return false;
+    }
+    if (!db.exec("BEGIN")) {
+        error = u"%1: %2"_s.arg(path, db.error());
+        return false;
+    }
+    for (const SourceTable &table : tables) {
+        if (!insertQuestions(db, table, previous.marksOf(table.tableName), carried.marks, error))
+            return false;
+    }
+    if (!previous.copyScores(db.handle(), carried.scores, error))
+        return false;
+    if (!db.exec("COMMIT")) {
+        error = u"%1: %2"_s.arg(path, db.error());
+        return false;
+    }
+    return true;
+}
+
+bool renameFile(const QString &from, const QString &to, QString &error)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), ec);
+    if (ec)
+        error = u"%1: %2"_s.arg(to, QString::fromLocal8Bit(ec.message().c_str()));
+    return !ec;
 }
 
 QImage renderSvg(const QString &path, QString &error)
@@ -179,49 +229,37 @@ bool renderOne(const QString &picName, const QString &pictureDir, const QString 
 bool replaceDir(const QString &from, const QString &to, QString &error)
 {
     QDir(to).removeRecursively();
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), ec);
-    if (ec) {
-        error = u"%1: %2"_s.arg(to, QString::fromLocal8Bit(ec.message().c_str()));
-        return false;
-    }
-    return true;
+    return renameFile(from, to, error);
 }
 
 } // namespace
 
 bool writeDatabase(const QString &schemaSql, const QList<SourceTable> &tables, const QString &outFile,
-                   const QByteArray &key, QString &error)
+                   const QByteArray &key, CarryOver &carried, QString &error)
 {
+    carried = {};
     const QString temp = outFile + u".new"_s;
     QFile::remove(temp);
-    {
-        Db db;
-        if (!db.open(temp, key)) {
-            error = u"%1: cannot create the database: %2"_s.arg(temp, db.error());
-            return false;
-        }
-        if (!db.exec(schemaSql.toUtf8())) {
-            error = u"schema.sql: %1"_s.arg(db.error());
-            return false;
-        }
-        if (!db.exec("BEGIN"))
-            return false;
-        for (const SourceTable &table : tables) {
-            if (!insertQuestions(db, table, error))
-                return false;
-        }
-        if (!db.exec("COMMIT")) {
-            error = db.error();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(outFile).constData(), ec);
-    if (ec) {
-        error = u"%1: %2"_s.arg(outFile, QString::fromLocal8Bit(ec.message().c_str()));
+    PreviousBank previous(outFile, key);
+    if (!fillDatabase(temp, schemaSql, tables, key, previous, carried, error)) {
+        QFile::remove(temp);
         return false;
     }
+    previous.close();
+    if (previous.state() == PreviousBank::State::Unreadable) {
+        carried.setAside = previous.setAside(error);
+        if (carried.setAside.isEmpty()) {
+            QFile::remove(temp);
+            return false;
+        }
+    }
+    if (!renameFile(temp, outFile, error)) {
+        QFile::remove(temp);
+        if (!carried.setAside.isEmpty())
+            QFile::rename(carried.setAside, outFile);
+        return false;
+    }
+    carried.fromPrevious = previous.state() == PreviousBank::State::Readable;
     return true;
 }
 

@@ -70,9 +70,17 @@ int main(int argc, char *argv[])
     QString error;
     if (!BankWriter::renderPictures(tables, pictureDir, out.absolutePath(), error))
         return fail(error);
+    CarryOver carried;
     if (!BankWriter::writeDatabase(schema, tables, out.filePath(u"Data.dll"_s), QByteArrayLiteral(MOHE_BANK_KEY),
-                                   error))
+                                   carried, error))
         return fail(error);
+    if (carried.fromPrevious)
+        std::printf("bankbuild: carried over %d answer marks and %d exam scores from the previous Data.dll\n",
+                    carried.marks, carried.scores);
+    if (!carried.setAside.isEmpty())
+        std::printf("bankbuild: the previous Data.dll could not be opened as a bank (corrupt, empty or not encrypted "
+                    "with this key); it was kept unchanged as %s and a new bank was built\n",
+                    QFile::encodeName(carried.setAside).constData());
 
     qsizetype count = 0;
     for (const SourceTable &table : tables)
