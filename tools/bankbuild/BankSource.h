@@ -37,7 +37,7 @@ struct SourceError
 
 namespace BankSource {
 
-// The sixteen physical chapter tables and their chapter numbers.
+// The fifteen physical chapter tables and their chapter numbers.
 QStringList tableNames();
 int chapterIdOf(const QString &tableName);
 // Pictures of subject four's car chapters go to Pic4, everything else to Pic1.
