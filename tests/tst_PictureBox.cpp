@@ -39,6 +39,19 @@ QByteArray twoFrameGif()
     return gif;
 }
 
+// The smallest rectangle holding every pixel darker than mid-grey.
+QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -60,6 +73,9 @@ private slots:
     void dragChangesGeometry();
     void doubleClick_emitsSignal();
     void pictures_loadAndClear();
+    void missingPicture_drawsPlaceholderWithName_data();
+    void missingPicture_drawsPlaceholderWithName();
+    void missingPicture_followsSizeAndGivesWayToPictures();
 
     void bigPic_hasCaptionAndOnlyCloseButton();
     void bigPic_fitsScreenAndCentres_data();
@@ -209,6 +225,95 @@ void tst_PictureBox::pictures_loadAndClear()
     QVERIFY(box.currentPixmap().isNull());
     box.setAnimation(dir.filePath(u"missing.gif"_s));
     QVERIFY(box.currentPixmap().isNull());
+}
+
+void tst_PictureBox::missingPicture_drawsPlaceholderWithName_data()
+{
+    QTest::addColumn<QSize>("boxSize");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wraps");
+
+    QTest::newRow("short name on one line") << QSize(300, 160) << u"sign12.jpg"_s << false;
+    QTest::newRow("long name wraps") << QSize(140, 160) << u"km4_night_meeting_far_lights_0001.jpg"_s << true;
+}
+
+void tst_PictureBox::missingPicture_drawsPlaceholderWithName()
+{
+    QFETCH(QSize, boxSize);
+    QFETCH(QString, name);
+    QFETCH(bool, wraps);
+
+    PictureBox box;
+    box.resize(boxSize);
+    box.setMissingPicture(name);
+    QCOMPARE(box.missingPicture(), name);
+    QCOMPARE(box.accessibleName(), u"图片缺失："_s + name);
+
+    const QPixmap placeholder = box.currentPixmap();
+    QVERIFY(!placeholder.isNull());
+    QCOMPARE(placeholder.deviceIndependentSize().toSize(), boxSize);
+    const QImage image = placeholder.toImage().scaled(boxSize);
+    // On screen the box shows just what it hands on to the full-size window.
+    QCOMPARE(box.grab().toImage().convertToFormat(QImage::Format_RGB32),
+             placeholder.toImage().convertToFormat(QImage::Format_RGB32));
+
+    // A light grey frame round a lighter inside.
+    for (const QPoint edge : {QPoint(0, boxSize.height() / 2), QPoint(boxSize.width() / 2, 0),
+                              QPoint(boxSize.width() - 1, boxSize.height() / 2)}) {
+        const QColor frame = image.pixelColor(edge);
+        QVERIFY2(frame.red() == frame.green() && frame.green() == frame.blue() && frame.red() >= 160
+                     && frame.red() < 240,
+                 qPrintable(frame.name()));
+    }
+    QVERIFY(qGray(image.pixel(boxSize.width() / 2, 3)) > image.pixelColor(0, 0).red());
+
+    // The text: dark, inside the frame, centred both ways, wrapped when too wide.
+    const QRect ink = inkBounds(image);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(QRect(QPoint(2, 2), boxSize - QSize(4, 4)).contains(ink));
+    QVERIFY2(qAbs(ink.center().x() - boxSize.width() / 2) <= 3, qPrintable(u"%1"_s.arg(ink.center().x())));
+    QVERIFY2(qAbs(ink.center().y() - boxSize.height() / 2) <= 3, qPrintable(u"%1"_s.arg(ink.center().y())));
+    const int lineHeight = box.fontMetrics().height();
+    QVERIFY2((ink.height() > lineHeight) == wraps,
+             qPrintable(u"ink %1 px high, lines %2 px"_s.arg(ink.height()).arg(lineHeight)));
+
+    // The name is part of what is drawn.
+    PictureBox other;
+    other.resize(boxSize);
+    other.setMissingPicture(name + u'x');
+    QVERIFY(other.currentPixmap().toImage() != placeholder.toImage());
+}
+
+void tst_PictureBox::missingPicture_followsSizeAndGivesWayToPictures()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString jpeg = dir.filePath(u"sign.jpg"_s);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(jpeg, "JPG"));
+
+    PictureBox box;
+    box.resize(200, 100);
+    box.setMissingPicture(u"a.jpg"_s);
+    // Drawn afresh at the new size rather than stretched.
+    box.resize(320, 180);
+    QCOMPARE(box.currentPixmap().deviceIndependentSize().toSize(), QSize(320, 180));
+    const QRect ink = inkBounds(box.currentPixmap().toImage());
+    QVERIFY(qAbs(ink.center().x() - 160) <= 3);
+
+    box.setStillPicture(jpeg);
+    QCOMPARE(box.currentPixmap().size(), QSize(64, 48));
+    QVERIFY(box.missingPicture().isEmpty());
+    QVERIFY(box.accessibleName().isEmpty());
+    box.resize(200, 100);
+    QCOMPARE(box.currentPixmap().size(), QSize(64, 48));
+
+    box.setMissingPicture(u"b.gif"_s);
+    box.clearPicture();
+    QVERIFY(box.currentPixmap().isNull());
+    QVERIFY(box.missingPicture().isEmpty());
+    QVERIFY(box.accessibleName().isEmpty());
 }
 
 void tst_PictureBox::bigPic_hasCaptionAndOnlyCloseButton()

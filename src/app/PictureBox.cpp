@@ -3,9 +3,13 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPainter>
+#include <QTextOption>
 
 #include <algorithm>
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,18 +57,64 @@ void PictureBox::setAnimation(const QString &path)
     m_movie->start();
 }
 
+void PictureBox::setMissingPicture(const QString &name)
+{
+    clearPicture();
+    m_placeholder = true;
+    m_missingName = name;
+    setAccessibleName(u"图片缺失："_s + name);
+    update();
+}
+
 void PictureBox::clearPicture()
 {
     clear();
     delete m_movie;
     m_movie = nullptr;
+    if (m_placeholder) {
+        m_placeholder = false;
+        m_missingName.clear();
+        setAccessibleName(QString());
+    }
+}
+
+// Drawn at the box's size whenever it is painted: stretched, the text would be distorted.
+void PictureBox::drawPlaceholder(QPainter &painter) const
+{
+    const QRect area = rect();
+    painter.fillRect(area, QColor(0xf4, 0xf4, 0xf4));
+    constexpr int frameWidth = 2;
+    painter.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), frameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    // A pen of width 2 on a rectangle one pixel in lies on the outermost two pixels.
+    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
+
+    painter.setPen(QColor(0x50, 0x50, 0x50));
+    painter.setFont(font());
+    // A file name too long for a line is broken anywhere.
+    QTextOption layout(Qt::AlignCenter);
+    layout.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.drawText(QRectF(area.adjusted(8, 8, -8, -8)), u"图片缺失："_s + m_missingName, layout);
 }
 
 QPixmap PictureBox::currentPixmap() const
 {
     if (m_movie)
         return m_movie->currentPixmap();
+    if (m_placeholder) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap placeholder(size() * ratio);
+        placeholder.setDevicePixelRatio(ratio);
+        QPainter painter(&placeholder);
+        drawPlaceholder(painter);
+        return placeholder;
+    }
     return pixmap();
+}
+
+QString PictureBox::missingPicture() const
+{
+    return m_missingName;
 }
 
 PictureBox::Zone PictureBox::zoneAt(QPoint pos, QSize size)
@@ -116,6 +166,16 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
     m_dragging = false;
     event->accept();
     emit doubleClicked();
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    if (!m_placeholder) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawPlaceholder(painter);
 }
 
 void PictureBox::MyMouseDown(QMouseEvent *event)

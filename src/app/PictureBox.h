@@ -4,10 +4,12 @@
 #include <QRect>
 
 class QMovie;
+class QPainter;
 
 // The floating box that shows a question's picture or animation stretched to
-// its size. Dragging its 10-pixel border band resizes it from that side or
-// corner; dragging its interior moves it within its parent.
+// its size, or a placeholder naming a picture that is missing. Dragging its
+// 10-pixel border band resizes it from that side or corner; dragging its
+// interior moves it within its parent.
 class PictureBox final : public QLabel
 {
     Q_OBJECT
@@ -25,9 +27,15 @@ public:
 
     void setStillPicture(const QString &path);
     void setAnimation(const QString &path);
+    // Shows, in place of a picture, a placeholder saying that the picture
+    // called name is missing, drawn at whatever size the box has.
+    void setMissingPicture(const QString &name);
     void clearPicture();
-    // The still picture, or the animation's current frame; null when empty.
+    // The still picture, the animation's current frame or the placeholder;
+    // null when empty.
     QPixmap currentPixmap() const;
+    // The name the placeholder shows; empty while a picture (or nothing) is shown.
+    QString missingPicture() const;
 
     // pos is relative to the box's top-left corner.
     static Zone zoneAt(QPoint pos, QSize size);
@@ -41,13 +49,17 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void MyMouseDown(QMouseEvent *event);
     void MyMouseMove(QMouseEvent *event);
     QRect draggedGeometry(QPoint delta) const;
+    void drawPlaceholder(QPainter &painter) const;
 
     QMovie *m_movie = nullptr;
+    bool m_placeholder = false;
+    QString m_missingName;
     bool m_dragging = false;
     Zone m_dragZone = Zone::Interior;
     QPoint m_pressGlobal;
