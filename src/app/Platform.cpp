@@ -22,6 +22,97 @@ bool HasDisplay(QString &reason)
 
 } // namespace Platform
 
+#if defined(Q_OS_UNIX)
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A signal handler may call only a few functions, none of Qt's: it writes the
+// signal's number into [0]; the event loop watches [1] and does the rest.
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int signal)
+{
+    const int savedErrno = errno;
+    const char number = char(signal);
+    // When the pipe is full a wake-up is already waiting, so the byte may be lost.
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[0], &number, 1);
+    errno = savedErrno;
+}
+
+bool makeNonBlockingAndPrivate(int fd)
+{
+    const int statusFlags = ::fcntl(fd, F_GETFL);
+    const int fdFlags = ::fcntl(fd, F_GETFD);
+    return statusFlags != -1 && fdFlags != -1 && ::fcntl(fd, F_SETFL, statusFlags | O_NONBLOCK) != -1
+        && ::fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) != -1;
+}
+
+} // namespace
+
+namespace Platform {
+
+void CloseWindowsOnTerminationSignals()
+{
+    if (terminationPipe[0] != -1)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0) {
+        qWarning("Cannot watch for termination signals: %s", std::strerror(errno));
+        return;
+    }
+    if (!makeNonBlockingAndPrivate(terminationPipe[0]) || !makeNonBlockingAndPrivate(terminationPipe[1])) {
+        qWarning("Cannot watch for termination signals: %s", std::strerror(errno));
+        ::close(terminationPipe[0]);
+        ::close(terminationPipe[1]);
+        terminationPipe[0] = terminationPipe[1] = -1;
+        return;
+    }
+
+    auto *notifier = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char numbers[16];
+        while (::read(terminationPipe[1], numbers, sizeof numbers) > 0) {
+        }
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction previous = {};
+        // Started under nohup (or in the background by a shell), the signal is
+        // ignored on purpose and stays so.
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace Platform
+
+#else
+
+namespace Platform {
+
+void CloseWindowsOnTerminationSignals()
+{
+}
+
+} // namespace Platform
+
+#endif
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
