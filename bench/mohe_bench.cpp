@@ -7,9 +7,14 @@
 //   sheet fill    the answer sheet filled with all 1,500 questions
 //   start-up      main window created and shown with its first question, against an
 //                 empty QMainWindow shown in the same run
+//   wrong answer  one wrong answer (two updates in one transaction) against one right
+//                 answer (one update), both by key
+//   big settings  a hand-damaged 50 MB Config.ini: reading every setting, and one
+//                 settings write, against reading / writing the same bytes once
 
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
+#include "IniHelper.h"
 #include "SqliteHelper.h"
 #include "mohe_config.h"
 #include "ufrmMain.h"
@@ -19,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +195,64 @@ int main(int argc, char *argv[])
     }
     sqlite3_close(held);
 
+    // Wrong answers against right ones, on the same questions.
+    QList<double> wrong, right;
+    for (int round = 0; round < kRounds; ++round) {
+        window.setStringGridContent(listSql);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kStepsPerRound; ++i) {
+            QTest::keyClick(&window, Qt::Key_A); // wrong: stays on the question
+            QTest::keyClick(&window, Qt::Key_Right);
+        }
+        wrong << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
+        window.setStringGridContent(listSql);
+        timer.restart();
+        for (int i = 0; i < kStepsPerRound; ++i)
+            QTest::keyClick(&window, Qt::Key_B); // right: moves on by itself
+        right << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
+    }
+
+    // A hand-damaged settings file of 50 MB.
+    const QString configPath = dir.filePath(u"Data/Config.ini"_s);
+    {
+        QByteArray junk = "[Main]\nQuestionSize=20\n";
+        for (int i = 0; junk.size() < 50 * 1024 * 1024; ++i)
+            junk += "junk" + QByteArray::number(i) + "=\x01\x02 damaged line of a settings file, kept as it is\n";
+        QFile file(configPath);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(junk);
+    }
+    QList<double> readAll, readBytes, writeKey, writeBytes;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile file(configPath);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        file.close();
+        readBytes << timer.nsecsElapsed() / 1e6;
+
+        // Touch the file so the kept parse is not used: a start reads it afresh.
+        QFile::remove(configPath);
+        QSaveFile copy(configPath);
+        copy.open(QIODevice::WriteOnly);
+        copy.write(bytes + "\n");
+        timer.restart();
+        copy.commit();
+        writeBytes << timer.nsecsElapsed() / 1e6;
+
+        timer.restart();
+        const TSettings settings = ReadSettingsFile();
+        readAll << timer.nsecsElapsed() / 1e6;
+
+        timer.restart();
+        IniHelper::WriteIniInteger(u"Main"_s, u"LastTestID1"_s, 100 + round, kConfigFile);
+        writeKey << timer.nsecsElapsed() / 1e6;
+        if (settings.QuestionSize != 20)
+            std::printf("settings misread\n");
+    }
+
     std::printf("answer step (right answer by key, next question shown)\n");
     report("step", median(step), "floor: same SQL, open connection", median(floor));
     report("step", median(step), "same SQL, open+key per statement", median(perOpen));
@@ -198,5 +262,10 @@ int main(int argc, char *argv[])
     std::printf("  %-44s %9.3f ms\n\n", "fill", median(fill));
     std::printf("start-up in process\n");
     report("main window with its first question", median(startup), "empty QMainWindow shown", median(empty));
+    std::printf("\nwrong answer (marks stored in one transaction)\n");
+    report("wrong answer, then next question", median(wrong), "right answer, next question", median(right));
+    std::printf("\nhand-damaged Config.ini of 50 MB (medians of 3)\n");
+    report("every setting read at start", median(readAll), "the file's bytes read once", median(readBytes));
+    report("one setting written", median(writeKey), "the same bytes saved once", median(writeBytes));
     return 0;
 }

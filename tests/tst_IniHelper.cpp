@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 using namespace IniHelper;
 
@@ -98,6 +101,59 @@ private slots:
         QVERIFY(WriteIniString(u"Main"_s, u"ExamNO"_s, u"第 1 考台\nCurrentCar=6"_s, m_file));
         QCOMPARE(ReadIniInteger(u"Main"_s, u"CurrentCar"_s, 1, m_file), 1);
         QCOMPARE(ReadIniString(u"Main"_s, u"ExamNO"_s, QString(), m_file), u"第 1 考台\nCurrentCar=6"_s);
+    }
+
+    void fullDisk_keepsTheOldFileWhole()
+    {
+        writeRaw("[Main]\nExamRoom=old\n");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit full = old;
+        full.rlim_cur = 8; // any write past 8 bytes fails, as on a full disk
+        setrlimit(RLIMIT_FSIZE, &full);
+        const bool written = WriteIniString(u"Main"_s, u"ExamRoom"_s, u"new room"_s, m_file);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!written);
+        QCOMPARE(LastWriteError(), u"磁盘空间已满"_s);
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Main]\nExamRoom=old\n"));
+        QCOMPARE(ReadIniString(u"Main"_s, u"ExamRoom"_s, QString(), m_file), u"old"_s);
+        // No temporary file left beside it.
+        QCOMPARE(QDir(m_dir.path()).entryList({QFileInfo(m_file).fileName() + u'*'}, QDir::Files).size(), 1);
+    }
+
+    // A hand-edited file keeps every other byte when one key changes; where the
+    // line cannot be changed alone, the whole file is written and reads back right.
+    void write_changesOnlyItsOwnLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after"); // empty: rewritten whole
+        QTest::newRow("comments, spaces, CRLF, other section")
+            << QByteArray("; mine\r\n[Other]\nSound = 1\n[Main]\r\n  Sound = 2 \r\nRate=0\r\n")
+            << QByteArray("; mine\r\n[Other]\nSound = 1\n[Main]\r\n  Sound =3\r\nRate=0\r\n");
+        QTest::newRow("key in another case") << QByteArray("[main]\nsound=2\n") << QByteArray("[main]\nsound=3\n");
+        QTest::newRow("here-document elsewhere")
+            << QByteArray("[Main]\nExamNO=<<<END\nSound=9\nEND\nSound=2\n") << QByteArray();
+        QTest::newRow("key twice") << QByteArray("[Main]\nSound=1\nSound=2\n") << QByteArray();
+        QTest::newRow("new key") << QByteArray("[Main]\nRate=0\n") << QByteArray();
+    }
+    void write_changesOnlyItsOwnLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeRaw(before);
+        QVERIFY(WriteIniInteger(u"Main"_s, u"Sound"_s, 3, m_file));
+        QCOMPARE(ReadIniInteger(u"Main"_s, u"Sound"_s, 0, m_file), 3);
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        if (!after.isEmpty())
+            QCOMPARE(written, after);
+        // A fresh read of the file (not the kept parse) agrees.
+        writeRaw(written + "\n");
+        QCOMPARE(ReadIniInteger(u"Main"_s, u"Sound"_s, 0, m_file), 3);
     }
 
     void configName_meansTheDataFolder()

@@ -59,7 +59,7 @@ std::shared_ptr<IniDocument> newIni()
 // The parsed file. It is parsed again only when its bytes changed: comparing
 // them is cheap, parsing a large file is not. (Times and sizes cannot tell a
 // hand edit made within the same clock tick.) Null when Missing or Unreadable.
-std::shared_ptr<IniDocument> document(const QString &path, FileState &state)
+std::shared_ptr<IniDocument> document(const QString &path, FileState &state, QByteArray *readBytes = nullptr)
 {
     QHash<QString, Parsed> &files = parsedFiles();
     const QFileInfo info(path);
@@ -74,6 +74,8 @@ std::shared_ptr<IniDocument> document(const QString &path, FileState &state)
         files.remove(path);
         return nullptr;
     }
+    if (readBytes)
+        *readBytes = bytes;
     if (auto it = files.constFind(path); it != files.constEnd() && it->bytes == bytes) {
         state = FileState::Readable;
         return it->ini;
@@ -123,7 +125,7 @@ QString writeCause(const QString &path, int error)
     return error ? u"写入出错（%1）"_s.arg(QString::fromLocal8Bit(std::strerror(error))) : u"写入出错"_s;
 }
 
-bool saveText(const QString &path, const std::string &text)
+bool saveText(const QString &path, const QByteArray &text)
 {
     // Unbuffered, so a failed write shows in write()'s result and commit()
     // cannot report success for data that never reached the disk.
@@ -134,7 +136,7 @@ bool saveText(const QString &path, const std::string &text)
         return false;
     }
     errno = 0;
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
+    if (file.write(text) != text.size() || !file.flush()) {
         g_lastWriteError = writeCause(path, errno ? errno : ENOSPC);
         file.cancelWriting();
         return false;
@@ -154,25 +156,82 @@ void tellSettingsNotSaved(const QString &path)
                                g_lastWriteError, QDir::toNativeSeparators(path)));
 }
 
+// The file with one key's value changed in place, every other byte kept: a
+// large hand-edited file is not rewritten from its parse. Empty when the key
+// is not on exactly one plain line of the section (then the caller saves the
+// whole document).
+QByteArray withValueInPlace(const QByteArray &bytes, const QByteArray &section, const QByteArray &key,
+                            const QByteArray &stored, const QByteArray &value)
+{
+    // Multi-line values and values the reader would trim are left to the full save.
+    if (value.contains('\n') || value.contains('\r') || value != value.trimmed() || value.startsWith("<<<"))
+        return {};
+    qsizetype found = -1;
+    qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;
+    bool inSection = false;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        const QByteArrayView trimmed = line.trimmed();
+        if (trimmed.startsWith('[') && trimmed.contains(']')) {
+            const QByteArrayView name = trimmed.sliced(1, trimmed.indexOf(']') - 1).trimmed();
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+        } else if (!trimmed.startsWith(';') && !trimmed.startsWith('#')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals >= 0 && line.sliced(equals + 1).trimmed().startsWith("<<<"))
+                return {}; // a here-document: its lines are not keys
+            if (inSection && equals > 0 && line.first(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                if (found >= 0)
+                    return {}; // the key twice
+                found = start;
+                valueStart = start + equals + 1;
+                valueEnd = end;
+            }
+        }
+        start = end + 1;
+    }
+    if (found < 0 || QByteArrayView(bytes).sliced(valueStart, valueEnd - valueStart).trimmed() != stored)
+        return {};
+    if (valueEnd > valueStart && bytes.at(valueEnd - 1) == '\r')
+        --valueEnd; // keep the line's own ending
+    QByteArray changed = bytes;
+    changed.replace(valueStart, valueEnd - valueStart, value);
+    return changed;
+}
+
 bool writeValue(const QString &section, const QString &key, const QString &value, const QString &fileName)
 {
     const QString path = IniPath(fileName);
     g_lastWriteError.clear();
     FileState state;
-    std::shared_ptr<IniDocument> ini = document(path, state);
+    QByteArray bytes;
+    std::shared_ptr<IniDocument> ini = document(path, state, &bytes);
     bool ok = false;
     if (state == FileState::Unreadable) {
         g_lastWriteError = QFileInfo(path).isDir() ? writeCause(path, 0) : u"设置文件无法读取"_s;
     } else {
-        if (valueOf(ini.get(), section, key) == value)
+        const std::optional<QString> stored = valueOf(ini.get(), section, key);
+        if (stored == value)
             return true; // the file holds it already
         if (!ini)
             ini = newIni();
-        ini->SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
-        std::string text;
-        ok = ini->Save(text) >= 0 && saveText(path, text);
+        const QByteArray sectionUtf8 = section.toUtf8();
+        const QByteArray keyUtf8 = key.toUtf8();
+        const QByteArray valueUtf8 = value.toUtf8();
+        QByteArray text = stored ? withValueInPlace(bytes, sectionUtf8, keyUtf8, stored->toUtf8(), valueUtf8)
+                                 : QByteArray();
+        ini->SetValue(sectionUtf8.constData(), keyUtf8.constData(), valueUtf8.constData());
+        if (text.isEmpty()) {
+            std::string saved;
+            if (ini->Save(saved) >= 0)
+                text = QByteArray(saved.data(), qsizetype(saved.size()));
+        }
+        ok = !text.isEmpty() && saveText(path, text);
         if (ok) // the kept document is the new file
-            parsedFiles().insert(path, Parsed{ini, QByteArray(text.data(), qsizetype(text.size()))});
+            parsedFiles().insert(path, Parsed{ini, text});
         else // forget the change: the next read takes the file as it still is
             parsedFiles().remove(path);
     }
