@@ -28,6 +28,42 @@ int peak(const QByteArray &pcm)
     return loudest;
 }
 
+// An audio output that hears every sample the moment it is written.
+class InstantAudioOut final : public AudioOut
+{
+public:
+    QByteArray CurrentDevice() override { return "instant"; }
+    std::unique_ptr<AudioStream> Open(const QByteArray &, const QAudioFormat &) override
+    {
+        return std::make_unique<Stream>(*this);
+    }
+    qsizetype Heard() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_heard;
+    }
+
+private:
+    class Stream final : public AudioStream
+    {
+    public:
+        explicit Stream(InstantAudioOut &out) : m_out(out) {}
+        qsizetype BytesFree() const override { return 4096; }
+        void Write(const QByteArray &pcm) override
+        {
+            QMutexLocker lock(&m_out.m_mutex);
+            m_out.m_heard += pcm.size();
+        }
+        bool IsSounding() const override { return false; }
+
+    private:
+        InstantAudioOut &m_out;
+    };
+
+    mutable QMutex m_mutex;
+    qsizetype m_heard = 0;
+};
+
 // Speaks text into a recorder and waits for the whole of it.
 std::unique_ptr<PcmRecorder> record(const QString &text, int rate, int volume)
 {
@@ -58,6 +94,7 @@ private slots:
     void speakComplete_firesOnceWhenAllQueuedSpeechEnds();
     void synthesizeToWav_writesAReadableWave();
     void realOutput_withoutDevice_speakThrows();
+    void audioThread_restsOnceSpeechHasBeenHeard();
 };
 
 void tst_EspeakEngine::voices_areMandarinWithChineseDescriptions()
@@ -216,6 +253,34 @@ void tst_EspeakEngine::realOutput_withoutDevice_speakThrows()
     engine.Stop();
     QTest::qWait(100);
     QCOMPARE(completed.size(), 0);
+}
+
+void tst_EspeakEngine::audioThread_restsOnceSpeechHasBeenHeard()
+{
+    auto *device = new InstantAudioOut;
+    AudioPcmOutput output{std::unique_ptr<AudioOut>(device)};
+    EspeakEngine engine(output);
+    QSignalSpy completed(&engine, &SpeechEngine::SpeakComplete);
+    QVERIFY(!output.IsFeedTimerActiveForTest());
+
+    // Each time: the speech reaches the device, then the thread stops waking.
+    for (int round = 1; round <= 2; ++round) {
+        const qsizetype before = device->Heard();
+        engine.Speak(u"正确"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), round, synthesisTimeoutMs);
+        QVERIFY(device->Heard() > before);
+        QTRY_VERIFY(!output.IsFeedTimerActiveForTest());
+        QTest::qWait(100);
+        QVERIFY(!output.IsFeedTimerActiveForTest());
+    }
+
+    // Stopped in the middle, it rests as well.
+    const qsizetype before = device->Heard();
+    engine.Speak(question.repeated(50));
+    QTRY_VERIFY_WITH_TIMEOUT(device->Heard() > before, 10'000);
+    engine.Stop();
+    QVERIFY(engine.IsDone());
+    QTRY_VERIFY(!output.IsFeedTimerActiveForTest());
 }
 
 QTEST_GUILESS_MAIN(tst_EspeakEngine)

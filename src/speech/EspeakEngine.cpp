@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QSaveFile>
@@ -273,160 +274,63 @@ int Synthesizer::onSamples(short *samples, int count, espeak_EVENT *)
     return 0;
 }
 
-// Plays on the default audio output. The sink lives on a thread of its own,
-// so sound goes on while the window's thread waits for it.
-class QtPcmOutput final : public QThread, public PcmOutput
+// A stream on the system's audio output.
+class SinkStream final : public AudioStream
 {
 public:
-    QtPcmOutput() = default;
-    ~QtPcmOutput() override;
+    SinkStream(std::unique_ptr<QAudioSink> sink, QIODevice *device) : m_sink(std::move(sink)), m_device(device) {}
+    ~SinkStream() override { m_sink->stop(); }
 
-    bool Start(const QAudioFormat &format) override;
-    void Write(const QByteArray &pcm) override;
-    void Stop() override;
-    bool IsIdle() const override;
+    qsizetype BytesFree() const override { return m_sink->bytesFree(); }
+    void Write(const QByteArray &pcm) override { m_device->write(pcm); }
+    bool IsSounding() const override
+    {
+        return m_sink->state() == QAudio::ActiveState && m_sink->bytesFree() < m_sink->bufferSize();
+    }
 
 private:
-    struct Playback
-    {
-        std::unique_ptr<QAudioSink> sink;
-        QIODevice *device = nullptr;
-        quint64 epoch = 0;
-    };
+    std::unique_ptr<QAudioSink> m_sink;
+    QIODevice *m_device;
+};
 
-    void run() override;
-    void feed(Playback &playback);
-    bool open(Playback &playback, const QAudioDevice &device, const QAudioFormat &format, quint64 epoch);
+// The system's default audio output.
+class DefaultAudioOut final : public AudioOut
+{
+public:
+    QByteArray CurrentDevice() override;
+    std::unique_ptr<AudioStream> Open(const QByteArray &device, const QAudioFormat &format) override;
 
-    mutable QMutex m_mutex;
-    QAudioDevice m_device;
-    QAudioFormat m_format;
-    QByteArray m_queue;
-    // Stop() moves on to a new epoch: the sink of an older one is thrown away with what it still holds.
-    quint64 m_epoch = 1;
-    bool m_sounding = false;
+private:
+    QMutex m_mutex;
+    QHash<QByteArray, QAudioDevice> m_devices;
+    // Playing thread only.
     bool m_toldFailure = false;
 };
 
-QtPcmOutput::~QtPcmOutput()
-{
-    quit();
-    wait();
-}
-
-bool QtPcmOutput::Start(const QAudioFormat &format)
+QByteArray DefaultAudioOut::CurrentDevice()
 {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
-        return false;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (device.id() != m_device.id() || format != m_format)
-            ++m_epoch;
-        m_device = device;
-        m_format = format;
-    }
-    if (!isRunning())
-        start();
-    return true;
+        return {};
+    QMutexLocker lock(&m_mutex);
+    m_devices.insert(device.id(), device);
+    return device.id();
 }
 
-void QtPcmOutput::Write(const QByteArray &pcm)
+std::unique_ptr<AudioStream> DefaultAudioOut::Open(const QByteArray &device, const QAudioFormat &format)
 {
     QMutexLocker lock(&m_mutex);
-    m_queue.append(pcm);
-    m_sounding = true;
-}
-
-void QtPcmOutput::Stop()
-{
-    QMutexLocker lock(&m_mutex);
-    m_queue.clear();
-    m_sounding = false;
-    ++m_epoch;
-}
-
-bool QtPcmOutput::IsIdle() const
-{
-    QMutexLocker lock(&m_mutex);
-    return !m_sounding;
-}
-
-void QtPcmOutput::run()
-{
-    Playback playback;
-    QTimer timer;
-    timer.setInterval(20ms);
-    connect(&timer, &QTimer::timeout, &timer, [this, &playback] { feed(playback); });
-    timer.start();
-    exec();
-    if (playback.sink)
-        playback.sink->stop();
-}
-
-void QtPcmOutput::feed(Playback &playback)
-{
-    QMutexLocker lock(&m_mutex);
-    const quint64 epoch = m_epoch;
-    const QAudioDevice device = m_device;
-    const QAudioFormat format = m_format;
-    const bool queued = !m_queue.isEmpty();
+    auto sink = std::make_unique<QAudioSink>(m_devices.value(device), format);
     lock.unlock();
-
-    if (playback.sink && playback.epoch != epoch) {
-        playback.sink->stop();
-        playback.sink.reset();
-        playback.device = nullptr;
-    }
-    if (!playback.sink) {
-        if (!queued) {
-            lock.relock();
-            if (m_epoch == epoch && m_queue.isEmpty())
-                m_sounding = false;
-            return;
-        }
-        if (!open(playback, device, format, epoch)) {
-            lock.relock();
-            if (m_epoch == epoch) {
-                m_queue.clear();
-                m_sounding = false;
-            }
-            return;
-        }
-    }
-
-    const qsizetype room = playback.sink->bytesFree();
-    lock.relock();
-    if (m_epoch != epoch)
-        return;
-    const QByteArray chunk = m_queue.left(room - room % format.bytesPerFrame());
-    m_queue.remove(0, chunk.size());
-    lock.unlock();
-
-    if (!chunk.isEmpty())
-        playback.device->write(chunk);
-    const bool heard = chunk.isEmpty()
-        && (playback.sink->state() != QAudio::ActiveState || playback.sink->bytesFree() >= playback.sink->bufferSize());
-    lock.relock();
-    if (heard && m_epoch == epoch && m_queue.isEmpty())
-        m_sounding = false;
-}
-
-bool QtPcmOutput::open(Playback &playback, const QAudioDevice &device, const QAudioFormat &format, quint64 epoch)
-{
-    playback.sink = std::make_unique<QAudioSink>(device, format);
     // A small buffer lets Stop() silence the speech quickly.
-    playback.sink->setBufferSize(format.bytesForDuration(100'000));
-    playback.device = playback.sink->start();
-    playback.epoch = epoch;
-    if (playback.device && playback.sink->error() == QAudio::NoError)
-        return true;
+    sink->setBufferSize(format.bytesForDuration(100'000));
+    QIODevice *input = sink->start();
+    if (input && sink->error() == QAudio::NoError)
+        return std::make_unique<SinkStream>(std::move(sink), input);
     if (!m_toldFailure)
-        qCWarning(lcSpeech) << "The audio output refused to play speech:" << playback.sink->error();
+        qCWarning(lcSpeech) << "The audio output refused to play speech:" << sink->error();
     m_toldFailure = true;
-    playback.sink.reset();
-    playback.device = nullptr;
-    return false;
+    return nullptr;
 }
 
 QByteArray waveFile(const QAudioFormat &format, const QByteArray &pcm)
@@ -457,6 +361,143 @@ SpeechEngine *CreateEspeakEngine(QObject *parent)
 }
 
 PcmOutput::~PcmOutput() = default;
+
+AudioStream::~AudioStream() = default;
+
+AudioOut::~AudioOut() = default;
+
+AudioPcmOutput::AudioPcmOutput() : AudioPcmOutput(std::make_unique<DefaultAudioOut>())
+{
+}
+
+AudioPcmOutput::AudioPcmOutput(std::unique_ptr<AudioOut> out) : m_out(std::move(out))
+{
+}
+
+AudioPcmOutput::~AudioPcmOutput()
+{
+    quit();
+    wait();
+}
+
+bool AudioPcmOutput::Start(const QAudioFormat &format)
+{
+    const QByteArray device = m_out->CurrentDevice();
+    if (device.isEmpty())
+        return false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (device != m_device || format != m_format)
+            ++m_epoch;
+        m_device = device;
+        m_format = format;
+    }
+    if (!isRunning())
+        start();
+    return true;
+}
+
+void AudioPcmOutput::Write(const QByteArray &pcm)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queue.append(pcm);
+    m_sounding = true;
+    // Until the thread has its timer, run() looks at the queue itself.
+    if (!m_feeding && m_timer) {
+        m_feeding = true;
+        QTimer *timer = m_timer;
+        QMetaObject::invokeMethod(timer, [timer] { timer->start(); }, Qt::QueuedConnection);
+    }
+}
+
+void AudioPcmOutput::Stop()
+{
+    QMutexLocker lock(&m_mutex);
+    m_queue.clear();
+    m_sounding = false;
+    ++m_epoch;
+}
+
+bool AudioPcmOutput::IsIdle() const
+{
+    QMutexLocker lock(&m_mutex);
+    return !m_sounding;
+}
+
+bool AudioPcmOutput::IsFeedTimerActiveForTest() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_feeding;
+}
+
+void AudioPcmOutput::run()
+{
+    QTimer timer;
+    timer.setInterval(20ms);
+    connect(&timer, &QTimer::timeout, &timer, [this] { feed(); });
+    {
+        QMutexLocker lock(&m_mutex);
+        m_timer = &timer;
+        if (!m_queue.isEmpty()) {
+            m_feeding = true;
+            timer.start();
+        }
+    }
+    exec();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_timer = nullptr;
+        m_feeding = false;
+    }
+    m_stream.reset();
+}
+
+void AudioPcmOutput::feed()
+{
+    QMutexLocker lock(&m_mutex);
+    const quint64 epoch = m_epoch;
+    const QByteArray device = m_device;
+    const QAudioFormat format = m_format;
+    const bool queued = !m_queue.isEmpty();
+    lock.unlock();
+
+    // The stream of an earlier epoch goes, with whatever it still holds.
+    if (m_stream && m_streamEpoch != epoch)
+        m_stream.reset();
+    if (!m_stream && queued) {
+        m_stream = m_out->Open(device, format);
+        m_streamEpoch = epoch;
+        if (!m_stream) {
+            lock.relock();
+            if (m_epoch == epoch)
+                m_queue.clear();
+            lock.unlock();
+        }
+    }
+
+    bool heard = true;
+    if (m_stream) {
+        const qsizetype room = m_stream->BytesFree();
+        const int frame = qMax(1, format.bytesPerFrame());
+        lock.relock();
+        // Stop() or a new format came in between: the next round starts over.
+        if (m_epoch != epoch)
+            return;
+        const QByteArray chunk = m_queue.left(room - room % frame);
+        m_queue.remove(0, chunk.size());
+        lock.unlock();
+        if (!chunk.isEmpty())
+            m_stream->Write(chunk);
+        heard = chunk.isEmpty() && !m_stream->IsSounding();
+    }
+    lock.relock();
+    // All heard: the thread sleeps until Write() brings more.
+    if (heard && m_epoch == epoch && m_queue.isEmpty()) {
+        m_sounding = false;
+        m_feeding = false;
+        m_timer->stop();
+    }
+}
 
 bool PcmRecorder::Start(const QAudioFormat &format)
 {
@@ -501,7 +542,7 @@ double PcmRecorder::Seconds() const
 }
 
 EspeakEngine::EspeakEngine(QObject *parent)
-    : EspeakEngine(std::make_unique<QtPcmOutput>(), nullptr, parent)
+    : EspeakEngine(std::make_unique<AudioPcmOutput>(), nullptr, parent)
 {
 }
 

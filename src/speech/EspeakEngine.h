@@ -5,6 +5,7 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QMutex>
+#include <QThread>
 
 #include <memory>
 
@@ -52,6 +53,79 @@ private:
     mutable QMutex m_mutex;
     QAudioFormat m_format;
     QByteArray m_pcm;
+};
+
+// One stream opened on an audio output, used and destroyed on the playing
+// thread only.
+class AudioStream
+{
+public:
+    AudioStream() = default;
+    virtual ~AudioStream();
+    Q_DISABLE_COPY_MOVE(AudioStream)
+
+    // Bytes the stream takes now without blocking.
+    virtual qsizetype BytesFree() const = 0;
+    virtual void Write(const QByteArray &pcm) = 0;
+    // True while sound written to the stream is still to be heard.
+    virtual bool IsSounding() const = 0;
+};
+
+// An audio output device: the system's default output, or a stand-in in tests.
+class AudioOut
+{
+public:
+    AudioOut() = default;
+    virtual ~AudioOut();
+    Q_DISABLE_COPY_MOVE(AudioOut)
+
+    // Names the output to play on now; empty when there is none. Called on
+    // the thread that starts speech.
+    virtual QByteArray CurrentDevice() = 0;
+    // Opens a stream on an output CurrentDevice() named; null when it
+    // refuses. Called on the playing thread.
+    virtual std::unique_ptr<AudioStream> Open(const QByteArray &device, const QAudioFormat &format) = 0;
+};
+
+// Plays on an audio output from a thread of its own, so sound goes on while
+// the window's thread waits for it. The thread feeds the stream every 20 ms
+// while there is sound to hand over or still to be heard, and sleeps otherwise.
+class AudioPcmOutput final : public QThread, public PcmOutput
+{
+public:
+    // Plays on the system's default audio output.
+    AudioPcmOutput();
+    explicit AudioPcmOutput(std::unique_ptr<AudioOut> out);
+    ~AudioPcmOutput() override;
+
+    bool Start(const QAudioFormat &format) override;
+    void Write(const QByteArray &pcm) override;
+    void Stop() override;
+    bool IsIdle() const override;
+
+    // True while the playing thread wakes every 20 ms to feed the stream.
+    bool IsFeedTimerActiveForTest() const;
+
+private:
+    void run() override;
+    void feed();
+
+    std::unique_ptr<AudioOut> m_out;
+    mutable QMutex m_mutex;
+    QByteArray m_device;
+    QAudioFormat m_format;
+    QByteArray m_queue;
+    // Stop() moves on to a new epoch: the stream of an older one is thrown away with what it still holds.
+    quint64 m_epoch = 1;
+    bool m_sounding = false;
+    // The timer runs, or has been asked to start.
+    bool m_feeding = false;
+    // Lives on the playing thread while it runs.
+    QTimer *m_timer = nullptr;
+
+    // Playing thread only.
+    std::unique_ptr<AudioStream> m_stream;
+    quint64 m_streamEpoch = 0;
 };
 
 // Speaks with espeak-ng. One thread of the process makes every call into the
