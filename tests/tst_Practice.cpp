@@ -5,8 +5,10 @@
 #include "GlobalHelper.h"
 #include "IniHelper.h"
 #include "SqliteHelper.h"
+#include "PictureBox.h"
 #include "ProgramDriver.h"
 #include "TestBank.h"
+#include "mohe_config.h"
 #include "Platform.h"
 #include "QuestionFontDialog.h"
 #include "ufrmMain.h"
@@ -243,11 +245,15 @@ private slots:
         QTest::addColumn<QString>("picName");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("jpg") << u"test_sign.jpg"_s << QString() << true;
-        QTest::newRow("JPG in capitals") << u"SIGN.JPG"_s << u"Pic1/SIGN.JPG"_s << true;
-        QTest::newRow("png is not shown") << u"sign.png"_s << u"Pic1/sign.png"_s << false;
-        QTest::newRow("missing file") << u"gone.jpg"_s << QString() << false;
-        QTest::newRow("path leaving the folder") << u"../outside.jpg"_s << u"outside.jpg"_s << false;
+        QTest::addColumn<QString>("missing"); // the name the placeholder gives
+        QTest::newRow("jpg") << u"test_sign.jpg"_s << QString() << true << QString();
+        QTest::newRow("JPG in capitals") << u"SIGN.JPG"_s << u"Pic1/SIGN.JPG"_s << true << QString();
+        QTest::newRow("png is not shown") << u"sign.png"_s << u"Pic1/sign.png"_s << false << QString();
+        QTest::newRow("missing file") << u"gone.jpg"_s << QString() << true << u"gone.jpg"_s;
+        QTest::newRow("path leaving the folder") << u"../outside.jpg"_s << u"outside.jpg"_s << true
+                                                 << u"../outside.jpg"_s;
+        QTest::newRow("broken jpg") << u"broken.jpg"_s << u"Pic1/broken.jpg"_s << true << u"broken.jpg"_s;
+        QTest::newRow("broken gif") << u"broken.gif"_s << u"Pic1/broken.gif"_s << true << u"broken.gif"_s;
     }
     void pictures()
     {
@@ -256,13 +262,16 @@ private slots:
         TestBank bank;
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
-        if (!fileName.isEmpty())
+        if (fileName.startsWith(u"Pic1/broken"_s))
+            QVERIFY(writeTextFile(bank.dataDir() + u'/' + fileName, u"不是图片"_s));
+        else if (!fileName.isEmpty())
             QVERIFY(QFile::copy(bank.dataDir() + u"/Pic1/test_sign.jpg"_s, bank.dataDir() + u'/' + fileName));
         QVERIFY(SqliteHelper::ExecSQL(u"update tb_km1_chapter1 set PicName = ? where id = 3"_s, kDataFile, {picName}));
         ProgramDriver p(bank);
         p.clickCell(3);
         QCOMPARE(p.window->FIndex, 3);
         QTEST(p.find<QWidget>(u"imgTest"_s)->isVisible(), "shown");
+        QTEST(p.find<PictureBox>(u"imgTest"_s)->missingPicture(), "missing");
     }
 
     void vehicleChapter_showsItsBankChapter()
@@ -371,6 +380,9 @@ private slots:
         p.window->MainMenuClick(u"创建桌面快捷方式"_s);
         p.window->MainMenuClick(u"创建桌面快捷方式"_s);
         const QString path = Platform::DesktopShortcutPath();
+        const auto shown = DialogHelper::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last().text, u"桌面快捷方式已创建：\n"_s + path);
         QVERIFY(path.startsWith(home.path()));
         QCOMPARE(QFileInfo(path).fileName(), u"墨禾驾考 V2017.desktop"_s);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 1);
@@ -381,6 +393,24 @@ private slots:
         QVERIFY(entry.contains(u"Exec=\""_s + QCoreApplication::applicationFilePath() + u'"'));
         QVERIFY(QFileInfo(path).isExecutable());
         qputenv("HOME", oldHome);
+    }
+
+    void webAddressWithoutBrowser_isShownToCopy()
+    {
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        TestBank bank;
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank);
+        DialogHelper::TakeShown();
+        p.window->MainMenuClick(u"官方网站"_s);
+        qputenv("PATH", oldPath);
+        const auto shown = DialogHelper::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.endsWith(u"\n\n"_s + QStringLiteral(MOHE_HOME_URL)), qPrintable(shown.first().text));
     }
 
     void fontDialog_presetsFromTheSettings()

@@ -34,6 +34,8 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString &title, co
     }
     QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
+    // Paths and addresses in a box can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The program speaks Chinese whether or not Qt's translations are installed.
     if (QAbstractButton *yes = box.button(QMessageBox::Yes))
         yes->setText(u"是(&Y)"_s);

@@ -699,17 +699,23 @@ void TfrmMain::ShowPicture(const QString &picName)
     const QString name = picName.toLower();
     const QString path = CurrentBank.PicPath + picName;
     const bool exists = isPlainFileName(picName) && QFileInfo(path).isFile();
-    if (exists && name.contains(u"jpg"_s)) {
+    const bool still = name.contains(u"jpg"_s);
+    const bool animated = name.contains(u"gif"_s);
+    if (exists && still)
         imgTest->setStillPicture(path);
-        imgTest->show();
-        imgTest->raise();
-    } else if (exists && name.contains(u"gif"_s)) {
+    else if (exists && animated)
         imgTest->setAnimation(path);
+    else
+        imgTest->clearPicture();
+    // A question that needs its picture says which one is missing or broken
+    // instead of showing none at all.
+    if ((still || animated) && imgTest->currentPixmap().isNull())
+        imgTest->setMissingPicture(picName);
+    if (imgTest->currentPixmap().isNull()) {
+        imgTest->hide();
+    } else {
         imgTest->show();
         imgTest->raise();
-    } else {
-        imgTest->clearPicture();
-        imgTest->hide();
     }
     KeepQuestionClearOfPicture();
 }
@@ -954,14 +960,29 @@ void TfrmMain::MainMenuClick(const QString &caption)
     } else if (caption == u"试题字体"_s) {
         ShowQuestionFontDialog();
     } else if (caption == u"创建桌面快捷方式"_s) {
-        Platform::CreateDesktopShortcut();
+        CreateDesktopShortcut();
     } else if (caption == u"官方网站"_s) {
-        QDesktopServices::openUrl(QUrl(QStringLiteral(MOHE_HOME_URL)));
+        OpenAddress(QStringLiteral(MOHE_HOME_URL));
     } else if (caption == u"联系【旺旺客服】"_s) {
-        QDesktopServices::openUrl(QUrl(QStringLiteral(MOHE_SUPPORT_URL1)));
+        OpenAddress(QStringLiteral(MOHE_SUPPORT_URL1));
     } else if (caption == u"联系【QQ  客服】"_s) {
-        QDesktopServices::openUrl(QUrl(QStringLiteral(MOHE_SUPPORT_URL2)));
+        OpenAddress(QStringLiteral(MOHE_SUPPORT_URL2));
     }
+}
+
+void TfrmMain::CreateDesktopShortcut()
+{
+    const QString path = QDir::toNativeSeparators(Platform::DesktopShortcutPath());
+    if (Platform::CreateDesktopShortcut())
+        DialogHelper::ShowInfo(u"桌面快捷方式已创建：\n%1"_s.arg(path));
+    else
+        DialogHelper::ShowNotice(u"无法创建桌面快捷方式：\n%1\n请检查桌面文件夹是否可以写入。"_s.arg(path));
+}
+
+void TfrmMain::OpenAddress(const QString &address)
+{
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        DialogHelper::ShowNotice(u"没有找到可以打开网页的浏览器。\n请把下面的地址复制到浏览器中打开：\n\n%1"_s.arg(address));
 }
 
 void TfrmMain::ShowKeptWindow(QWidget *window)

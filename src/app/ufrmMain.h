@@ -100,6 +100,10 @@ private:
     // matches the sheet's cells to the new file and says so.
     void FollowReplacedBank();
     void SetQuestionSize(int size);
+    // Says where the launcher was written, or that it could not be.
+    void CreateDesktopShortcut();
+    // Opens a web address in the browser; without one, shows it to copy.
+    void OpenAddress(const QString &address);
     void CreateControls();
     void CreateMenus();
     void ApplyQuestionFont();
