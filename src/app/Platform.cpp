@@ -114,12 +114,14 @@ void CloseWindowsOnTerminationSignals()
 #endif
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QUrl>
 
 namespace Platform {
 
@@ -161,10 +163,10 @@ QString quotedExec(const QString &path)
 
 } // namespace
 
-bool CreateDesktopShortcut()
+QString WriteDesktopShortcut()
 {
 #if defined(Q_OS_WIN)
-    return false; // .lnk files need the shell's COM interface; not built here
+    return {}; // .lnk files need the shell's COM interface; not built here
 #else
     const QString program = QCoreApplication::applicationFilePath();
     const QString folder = QCoreApplication::applicationDirPath();
@@ -172,7 +174,7 @@ bool CreateDesktopShortcut()
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return {};
     const QString entry = u"[Desktop Entry]\n"
                           "Type=Application\n"
                           "Version=1.0\n"
@@ -183,11 +185,21 @@ bool CreateDesktopShortcut()
                           + u"/mohe-jiakao.svg\nTerminal=false\nCategories=Education;\n"_s;
     file.write(entry.toUtf8());
     if (!file.commit())
-        return false;
+        return {};
     // Desktops start only launchers marked executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return true;
+    return path;
 #endif
+}
+
+bool CreateDesktopShortcut()
+{
+    return !WriteDesktopShortcut().isEmpty();
+}
+
+bool OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace Platform

@@ -18,6 +18,7 @@ void CloseWindowsOnTerminationSignals();
 
 class QPixmap;
 class QSize;
+class QUrl;
 
 namespace Platform {
 
@@ -25,10 +26,16 @@ namespace Platform {
 QPixmap SvgPixmap(const QString &path, const QSize &size);
 
 // Puts a launcher for the program on the user's desktop ("墨禾驾考 V2017"),
-// replacing one of the same name. Failures are not reported.
+// replacing one of the same name. Returns the launcher's full path, empty
+// when it could not be written.
+QString WriteDesktopShortcut();
+// The same, telling only whether it worked.
 bool CreateDesktopShortcut();
 
-// The launcher's file for this platform, where CreateDesktopShortcut writes it.
+// The launcher's file for this platform, where WriteDesktopShortcut writes it.
 QString DesktopShortcutPath();
+
+// Opens a web address in the user's browser; false when there is none to open it.
+bool OpenUrl(const QUrl &url);
 
 } // namespace Platform
