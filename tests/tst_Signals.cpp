@@ -2,6 +2,7 @@
 #include "TestBank.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -44,7 +45,11 @@ QString startProgram(QProcess &program, const TestBank &bank, int signal, void (
         program.waitForReadyRead(200);
         errors += program.readAllStandardError();
     }
-    return errors.contains("mohe.startup: ready") ? QString() : QString::fromLocal8Bit(errors) + u"(not ready)"_s;
+    if (errors.contains("mohe.startup: ready"))
+        return {};
+    program.kill();
+    program.waitForFinished(5'000);
+    return QString::fromLocal8Bit(errors) + u"(not ready)"_s;
 }
 
 // Waits for the program to end; kills it if it does not.
@@ -75,6 +80,7 @@ private slots:
     void signal_closesTheWindowAndKeepsTheBank_data();
     void signal_closesTheWindowAndKeepsTheBank();
     void signalIgnoredAtStart_staysIgnored();
+    void boxOpenedWhileClosing_doesNotHoldUpTheEnd();
 };
 
 void tst_Signals::signal_closesTheWindowAndKeepsTheBank_data()
@@ -132,6 +138,28 @@ void tst_Signals::signalIgnoredAtStart_staysIgnored()
     QVERIFY2(waitForEnd(program), program.readAllStandardError().constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(storedCar(bank), u"1"_s);
+#endif
+}
+
+// Nobody may be there to answer a message box at log-out: one that a close
+// handler opens is closed again.
+void tst_Signals::boxOpenedWhileClosing_doesNotHoldUpTheEnd()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Termination signals are a Unix matter.");
+#else
+    TestBank bank;
+    QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+    QProcess program;
+    const QString failure = startProgram(program, bank, SIGTERM, SIG_DFL);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // A folder where the settings file belongs: storing the bank at close
+    // fails, and the close handler says so in a box.
+    QVERIFY(QDir().mkpath(bank.configPath()));
+    program.terminate();
+    QVERIFY2(waitForEnd(program), program.readAllStandardError().constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 #endif
 }
 

@@ -24,7 +24,9 @@ bool HasDisplay(QString &reason)
 
 #if defined(Q_OS_UNIX)
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -46,6 +48,26 @@ void onTerminationSignal(int signal)
     // When the pipe is full a wake-up is already waiting, so the byte may be lost.
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[0], &number, 1);
     errno = savedErrno;
+}
+
+// At the end of a session nobody may be there to answer: a message box that
+// a close handler opens now would hold the program until it is killed, and
+// the rest of the close handlers would never run.
+void dismissBoxesFromNowOn()
+{
+    static QTimer *dismisser = nullptr;
+    if (dismisser)
+        return;
+    dismisser = new QTimer(qApp);
+    dismisser->setInterval(50);
+    QObject::connect(dismisser, &QTimer::timeout, qApp, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            dialog->reject();
+        else if (box)
+            box->close();
+    });
+    dismisser->start();
 }
 
 bool makeNonBlockingAndPrivate(int fd)
@@ -81,6 +103,7 @@ void CloseWindowsOnTerminationSignals()
         char numbers[16];
         while (::read(terminationPipe[1], numbers, sizeof numbers) > 0) {
         }
+        dismissBoxesFromNowOn();
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });

@@ -10,8 +10,9 @@ bool HasDisplay(QString &reason);
 
 // When the session ends the program (log-out, shut-down, a closed terminal,
 // Ctrl+C: SIGTERM, SIGHUP, SIGINT), closes every window as the user would,
-// so their close handlers run, then ends the event loop. Call once, after the
-// application object exists. Does nothing where there are no such signals.
+// so their close handlers run, then ends the event loop. Message boxes that
+// open from then on are dismissed at once. Call once, after the application
+// object exists. Does nothing where there are no such signals.
 void CloseWindowsOnTerminationSignals();
 
 } // namespace Platform
