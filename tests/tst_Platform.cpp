@@ -85,7 +85,6 @@ void tst_Platform::writeDesktopShortcut_returnsWhereItWrote()
     const QString written = Platform::WriteDesktopShortcut();
     if (desktopBlocked) {
         QCOMPARE(written, QString());
-        QVERIFY(!Platform::CreateDesktopShortcut());
         return;
     }
     QCOMPARE(written, expected);
@@ -95,7 +94,6 @@ void tst_Platform::writeDesktopShortcut_returnsWhereItWrote()
     QFile file(written);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("[Desktop Entry]\n"));
-    QVERIFY(Platform::CreateDesktopShortcut());
 #endif
 }
 

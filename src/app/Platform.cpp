@@ -195,8 +195,9 @@ QString WriteDesktopShortcut()
     const QString folder = QCoreApplication::applicationDirPath();
     const QString path = DesktopShortcutPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // Unbuffered, so a failed write cannot hide behind a successful commit.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {};
     const QString entry = u"[Desktop Entry]\n"
                           "Type=Application\n"
@@ -206,18 +207,13 @@ QString WriteDesktopShortcut()
                           "Exec="_s
                           + quotedExec(program) + u"\nPath="_s + folder + u"\nIcon="_s + folder
                           + u"/mohe-jiakao.svg\nTerminal=false\nCategories=Education;\n"_s;
-    file.write(entry.toUtf8());
-    if (!file.commit())
+    const QByteArray bytes = entry.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return {};
     // Desktops start only launchers marked executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;
 #endif
-}
-
-bool CreateDesktopShortcut()
-{
-    return !WriteDesktopShortcut().isEmpty();
 }
 
 bool OpenUrl(const QUrl &url)

@@ -30,8 +30,6 @@ QPixmap SvgPixmap(const QString &path, const QSize &size);
 // replacing one of the same name. Returns the launcher's full path, empty
 // when it could not be written.
 QString WriteDesktopShortcut();
-// The same, telling only whether it worked.
-bool CreateDesktopShortcut();
 
 // The launcher's file for this platform, where WriteDesktopShortcut writes it.
 QString DesktopShortcutPath();

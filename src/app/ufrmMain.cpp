@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -972,16 +971,17 @@ void TfrmMain::MainMenuClick(const QString &caption)
 
 void TfrmMain::CreateDesktopShortcut()
 {
-    const QString path = QDir::toNativeSeparators(Platform::DesktopShortcutPath());
-    if (Platform::CreateDesktopShortcut())
-        DialogHelper::ShowInfo(u"桌面快捷方式已创建：\n%1"_s.arg(path));
+    const QString written = Platform::WriteDesktopShortcut();
+    if (!written.isEmpty())
+        DialogHelper::ShowInfo(u"桌面快捷方式已创建：\n%1"_s.arg(QDir::toNativeSeparators(written)));
     else
-        DialogHelper::ShowNotice(u"无法创建桌面快捷方式：\n%1\n请检查桌面文件夹是否可以写入。"_s.arg(path));
+        DialogHelper::ShowNotice(u"无法创建桌面快捷方式：\n%1\n请检查桌面文件夹是否可以写入。"_s.arg(
+            QDir::toNativeSeparators(Platform::DesktopShortcutPath())));
 }
 
 void TfrmMain::OpenAddress(const QString &address)
 {
-    if (!QDesktopServices::openUrl(QUrl(address)))
+    if (!Platform::OpenUrl(QUrl(address)))
         DialogHelper::ShowNotice(u"没有找到可以打开网页的浏览器。\n请把下面的地址复制到浏览器中打开：\n\n%1"_s.arg(address));
 }
 
