@@ -22,4 +22,7 @@ public:
     virtual void SetOfferResume(bool offer) = 0;
     // From now on a right answer removes the question from the wrong set.
     virtual void SetAutoSetIsWrongFalse() = 0;
+    // Stops all speech, then reads the text without waiting; when the engine
+    // cannot read, switches read-aloud off and says so.
+    virtual void ReadTest(const QString &text) = 0;
 };

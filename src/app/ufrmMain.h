@@ -57,7 +57,7 @@ public:
 
     // Stops all speech, then reads the text without waiting. When the engine
     // cannot read, switches the read-aloud feature off and says so.
-    void ReadTest(const QString &text);
+    void ReadTest(const QString &text) override;
 
     // Commands of the menus, by caption.
     void MainMenuClick(const QString &caption);
