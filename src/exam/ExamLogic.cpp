@@ -1,0 +1,106 @@
+#include "ExamLogic.h"
+
+#include "AnswerLogic.h"
+#include "AnswerSheet.h"
+#include "GlobalHelper.h"
+#include "SqliteHelper.h"
+
+#include <QTime>
+
+using namespace Qt::StringLiterals;
+
+namespace ExamLogic {
+
+int PointsPerRight(int carId)
+{
+    return carId == 6 || carId == 7 ? 2 : 1;
+}
+
+QString MarkFor(bool right, int carId)
+{
+    return right ? QString::number(PointsPerRight(carId)) : u"0"_s;
+}
+
+QString CountdownStep(const QString &remaining)
+{
+    const QTime time = QTime::fromString(u"00:"_s + remaining, u"hh:mm:ss"_s);
+    if (!time.isValid() || time <= QTime(0, 0, 1))
+        return u"00:00"_s;
+    return time.addSecs(-1).toString(u"mm:ss"_s);
+}
+
+QString RightPercent(int rightCount, int questionCount)
+{
+    const double percent = questionCount > 0 ? rightCount * 100.0 / questionCount : 0.0;
+    return QString::number(percent, 'f', 2) + u'%';
+}
+
+Result ScorePaper(const QStringList &cellTexts, int questionCount)
+{
+    Result result;
+    for (const QString &text : cellTexts) {
+        if (text.isEmpty())
+            continue;
+        const int mark = SheetCell::fromText(text).mark.toInt();
+        if (mark == 1 || mark == 2) {
+            result.score += mark;
+            ++result.rightCount;
+        } else {
+            ++result.wrongCount;
+        }
+    }
+    result.rightPercent = RightPercent(result.rightCount, questionCount);
+    result.passed = result.score >= kPassMark;
+    return result;
+}
+
+QString ExamTitle(const QString &examRoom, const QString &examNo)
+{
+    return examRoom + examNo;
+}
+
+QString QuestionText(int number, const QString &specialId, const QString &question, const QString &a,
+                     const QString &b, const QString &c, const QString &d)
+{
+    QString text = QString::number(number) + u". "_s + question + u"\n\n"_s;
+    if (!specialId.toUpper().contains(u'E'))
+        text += u"A. "_s + a + u"\nB. "_s + b + u"\nC. "_s + c + u"\nD. "_s + d;
+    return text;
+}
+
+QString TypeHint(const QString &specialId)
+{
+    switch (AnswerLogic::TypeOf(specialId)) {
+    case AnswerLogic::SingleChoice:
+        return u"单选题，请在备选答案中选择您认为正确的答案！"_s;
+    case AnswerLogic::MultipleChoice:
+        return u"多选题，请在备选答案中选择您认为正确的答案！"_s;
+    case AnswerLogic::TrueFalse:
+        return u"判断题，请判断对错！"_s;
+    default:
+        return {};
+    }
+}
+
+QString ScoreCaption(int score)
+{
+    return u"得分："_s + QString::number(score) + u'分';
+}
+
+QString ResultMessage(int score)
+{
+    if (score < kPassMark)
+        return u"很遗憾，本次考试得"_s + QString::number(score) + u"分，\n祝您下次考试成功！"_s;
+    return u"恭喜您，本次考试得"_s + QString::number(score) + u"分，\n通过了！请再接再厉！"_s;
+}
+
+bool SaveScore(int carId, const Result &result, const QDateTime &at)
+{
+    const QString sql = u" insert into tb_score(Car, Score, RightCount, WrongCount, RightPercent, CreateTime ) \r\n"
+                        " values(?,?,?,?,?,?)\r\n"_s;
+    return SqliteHelper::InsertSQL(sql, kDataFile,
+                                   {carId, result.score, result.rightCount, result.wrongCount, result.rightPercent,
+                                    at.toString(u"yyyy-MM-dd HH:mm:ss"_s)});
+}
+
+} // namespace ExamLogic

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The rules of the mock exam, kept apart from its windows: marks, the
+// countdown, scoring, the texts that follow from them, and storing a result.
+namespace ExamLogic {
+
+// Every paper is worth 100 points and passes at 90, whatever the bank.
+constexpr int kPassMark = 90;
+// The time allowed for every paper.
+inline const QString kExamTime = QStringLiteral("45:00");
+
+// Points for a right answer: 1 in the subject-one banks (1..5), 2 in the
+// subject-four banks (6, 7).
+int PointsPerRight(int carId);
+// The mark a judged answer writes into its cell: the points, or 0 when wrong.
+QString MarkFor(bool right, int carId);
+
+// One second less of "mm:ss"; never runs below "00:00", and a text that is
+// not a time counts as run out.
+QString CountdownStep(const QString &remaining);
+
+struct Result
+{
+    int score = 0;
+    int rightCount = 0;
+    // Wrong and unanswered questions together.
+    int wrongCount = 0;
+    QString rightPercent; // "66.67%"
+    bool passed = false;
+};
+
+// Right count / question count as a percentage with two decimals and "%";
+// "0.00%" for a paper without questions.
+QString RightPercent(int rightCount, int questionCount);
+
+// Scores a paper from its cell texts: marks 1 and 2 are points and right
+// answers; every other non-empty cell counts as wrong. Empty cells (past the
+// last question) are skipped.
+Result ScorePaper(const QStringList &cellTexts, int questionCount);
+
+// "墨禾考场第 1 考台": room and seat as the settings hold them, no separator.
+QString ExamTitle(const QString &examRoom, const QString &examNo);
+
+// The question as the exam shows it: "n. question", a blank line, then the
+// four options unless it is a true/false question.
+QString QuestionText(int number, const QString &specialId, const QString &question, const QString &a,
+                     const QString &b, const QString &c, const QString &d);
+
+// The hint shown in place of the correct answer while a question is unanswered.
+QString TypeHint(const QString &specialId);
+
+// "得分：88分".
+QString ScoreCaption(int score);
+// The result sheet's message, two lines, pass or fail.
+QString ResultMessage(int score);
+
+// Stores one result row in tb_score, CreateTime as "yyyy-MM-dd HH:mm:ss".
+// A failure is told in a message box and gives false.
+bool SaveScore(int carId, const Result &result, const QDateTime &at = QDateTime::currentDateTime());
+
+} // namespace ExamLogic
