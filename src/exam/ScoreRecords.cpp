@@ -75,7 +75,7 @@ QString number(double value)
 QString chartSvg(const QList<Row> &rows)
 {
     constexpr int width = 960, height = 320;
-    constexpr int left = 48, right = 24, top = 20, bottom = 44;
+    constexpr int left = 48, right = 92, top = 20, bottom = 44;
     constexpr double plotW = width - left - right, plotH = height - top - bottom;
     constexpr int kMarkedPoints = 300;
 
@@ -105,10 +105,11 @@ QString chartSvg(const QList<Row> &rows)
     }
     const QString passY = number(yOf(kPassMark));
     svg += u"<line class=\"pass-line\" x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"#d9534f\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>"
-           "<text x=\"%3\" y=\"%2\" dy=\"-5\" text-anchor=\"end\" font-size=\"12\" fill=\"#d9534f\">合格线 %4 分</text>\n"_s
+           "<text x=\"%4\" y=\"%2\" dy=\"4\" font-size=\"12\" fill=\"#d9534f\">合格线 %5 分</text>\n"_s
                .arg(left)
                .arg(passY)
                .arg(left + plotW)
+               .arg(left + plotW + 6)
                .arg(kPassMark);
 
     if (scores.isEmpty()) {
