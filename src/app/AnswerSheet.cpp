@@ -40,6 +40,15 @@ QString VisibleCellText(const QString &cellText)
 
 AnswerSheetModel::AnswerSheetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
+void AnswerSheetModel::setDisplayMode(DisplayMode mode)
+{
+    if (mode == m_mode)
+        return;
+    beginResetModel();
+    m_mode = mode;
+    endResetModel();
+}
+
 int AnswerSheetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -59,6 +68,8 @@ QVariant AnswerSheetModel::data(const QModelIndex &index, int role) const
     const QString text = cellText(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (m_mode == DisplayMode::NumberOnly)
+            return text.isEmpty() ? QString() : QString::number(SheetCell::fromText(text).number);
         return VisibleCellText(text);
     case kCellTextRole:
         return text;
@@ -69,6 +80,8 @@ QVariant AnswerSheetModel::data(const QModelIndex &index, int role) const
             return QColor(0xff, 0x00, 0x00);
         return {};
     case Qt::TextAlignmentRole:
+        if (m_mode == DisplayMode::NumberOnly)
+            return int(Qt::AlignCenter);
         return int(Qt::AlignHCenter | Qt::AlignTop);
     default:
         return {};
@@ -129,8 +142,9 @@ void AnswerSheetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         ink = option.palette.color(QPalette::HighlightedText);
     painter->setPen(ink);
     painter->setFont(option.font);
-    painter->drawText(rect.adjusted(2, 2, -2, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                      index.data(Qt::DisplayRole).toString());
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    const int flags = alignment.isValid() ? alignment.toInt() : int(Qt::AlignHCenter | Qt::AlignTop);
+    painter->drawText(rect.adjusted(2, 2, -2, -2), flags | Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
         painter->drawRect(rect.adjusted(1, 1, -1, -1));

@@ -34,7 +34,14 @@ public:
     static constexpr int kColumns = 20;
     static constexpr int kCellTextRole = Qt::UserRole + 1;
 
+    // What a cell shows: in practice the number and the given answer; in the
+    // exam only the number, centred, the answer showing only as the colour.
+    enum class DisplayMode { NumberAndAnswer, NumberOnly };
+
     explicit AnswerSheetModel(QObject *parent = nullptr);
+
+    void setDisplayMode(DisplayMode mode);
+    DisplayMode displayMode() const { return m_mode; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -51,10 +58,12 @@ public:
 
 private:
     QStringList m_texts;
+    DisplayMode m_mode = DisplayMode::NumberAndAnswer;
 };
 
 // Paints a cell: green when right, red when wrong, the normal (or selection)
-// background otherwise; the text centred and wrapped from the top.
+// background otherwise; the text placed as the model's alignment says
+// (centred from the top when it says nothing), wrapped.
 class AnswerSheetDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -1,0 +1,624 @@
+#include "ufrmExam.h"
+
+#include "AnswerSheet.h"
+#include "DialogHelper.h"
+#include "DriverHelper.h"
+#include "ExamLogic.h"
+#include "ExamUi.h"
+#include "GlobalHelper.h"
+#include "PictureBox.h"
+#include "PracticeHost.h"
+#include "SpeechEngine.h"
+#include "SqliteHelper.h"
+#include "ufrmBigPic.h"
+#include "ufrmScore.h"
+#include "ufrmSubmit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kContainerWidth = 1000;
+constexpr int kContainerHeight = 700;
+constexpr int kRowHeight = 45;
+// The question text leaves this much room on the right for a picture.
+constexpr int kQuestionWidth = 839;
+constexpr int kQuestionWidthBesidePicture = 600;
+
+QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y, int pixels,
+                  bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(ExamUi::PixelFont(pixels, bold));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent, QRect geometry, int pixels)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setFont(ExamUi::PixelFont(pixels, true));
+    // Keys belong to the window: a focused button would take Space and Enter.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QGroupBox *makeGroup(const QString &name, const QString &title, QWidget *parent, QRect geometry)
+{
+    auto *group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    group->setGeometry(geometry);
+    group->setFont(ExamUi::PixelFont(14, true));
+    return group;
+}
+
+// A picture name is a plain file name; anything that could leave the picture
+// folder counts as missing.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u".."_s);
+}
+
+} // namespace
+
+TfrmExam::TfrmExam(PracticeHost *host, QWidget *parent) : QWidget(parent, Qt::Window), m_host(host)
+{
+    ExamUi::InitResources();
+    setObjectName(u"frmExam"_s);
+    setWindowTitle(u"驾驶理论考试系统"_s);
+    resize(999, 708);
+    CreateControls();
+    // The window sees keys before its controls.
+    qApp->installEventFilter(this);
+}
+
+TfrmExam::~TfrmExam()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TfrmExam::CreateControls()
+{
+    pnlContainer = new QWidget(this);
+    pnlContainer->setObjectName(u"pnlContainer"_s);
+    pnlContainer->resize(kContainerWidth, kContainerHeight);
+    pnlContainer->setStyleSheet(
+        u"QGroupBox { border: 1px solid #7fa7cf; border-radius: 4px; margin-top: 9px; background: #f7fbff; }"
+        " QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: red; }"_s);
+
+    grpExamRoom = makeGroup(u"grpExamRoom"_s, {}, pnlContainer, {4, 2, 127, 71});
+    lblExamNO = new QLabel(grpExamRoom);
+    lblExamNO->setObjectName(u"lblExamNO"_s);
+    lblExamNO->setGeometry(2, 16, 123, 53);
+    lblExamNO->setAlignment(Qt::AlignCenter);
+    lblExamNO->setFont(ExamUi::PixelFont(17, true));
+
+    grp6 = makeGroup(u"grp6"_s, u"考生信息"_s, pnlContainer, {4, 85, 127, 284});
+    img1 = ExamUi::Picture(u"img1"_s, u"examinee.svg"_s, grp6, 15, 30, 98, 120);
+    // Five card lines, spaced to fill the card below the portrait.
+    lbl3 = makeLabel(u"lbl3"_s,
+                     u"<p style=\"line-height: 120%; margin: 0\">考生姓名：<br>性&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;别：× ×<br>"
+                     "考试科目：× × ×<br>考试车型：× ×<br>考试原因：× × ×</p>"_s,
+                     grp6, 14, 184, 12);
+    lbl3->setTextFormat(Qt::RichText);
+    lbl3->adjustSize();
+    lblRealName = makeLabel(u"lblRealName"_s, u"墨禾软件"_s, grp6, 72, 184, 12);
+
+    grpQuestion = makeGroup(u"grpQuestion"_s, u"考试题目"_s, pnlContainer, {135, 1, 859, 368});
+    lblQuestion = new QLabel(grpQuestion);
+    lblQuestion->setObjectName(u"lblQuestion"_s);
+    lblQuestion->setGeometry(10, 24, kQuestionWidth, 286);
+    lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblQuestion->setWordWrap(true);
+    lblQuestion->setTextFormat(Qt::PlainText);
+    lblQuestion->setFont(ExamUi::PixelFont(23));
+    lblQuestion->setStyleSheet(u"color: #10206a;"_s);
+
+    imgTest = new PictureBox(grpQuestion);
+    imgTest->setObjectName(u"imgTest"_s);
+    imgTest->setGeometry(621, 68, 236, 197);
+    imgTest->setToolTip(u"单击查看原图"_s);
+    imgTest->installEventFilter(this);
+    imgTest->hide();
+
+    lblUserAnswerCaption = makeLabel(u"lblUserAnswerCaption"_s, u"您的答案："_s, grpQuestion, 8, 336, 17, true);
+    lblUserAnswer = makeLabel(u"lblUserAnswer"_s, {}, grpQuestion, 105, 336, 17, true);
+    lblUserAnswer->setFixedWidth(200);
+    lblUserAnswer->setStyleSheet(u"color: blue;"_s);
+    lbl1 = makeLabel(u"lbl1"_s, u"选择："_s, grpQuestion, 324, 336, 17, true);
+
+    btnA = makeButton(u"btnA"_s, u"A"_s, grpQuestion, {378, 319, 55, 40}, 21);
+    btnB = makeButton(u"btnB"_s, u"B"_s, grpQuestion, {439, 319, 55, 40}, 21);
+    btnC = makeButton(u"btnC"_s, u"C"_s, grpQuestion, {500, 319, 55, 40}, 21);
+    btnD = makeButton(u"btnD"_s, u"D"_s, grpQuestion, {561, 319, 55, 40}, 21);
+    btnRight = makeButton(u"btnRight"_s, u"√"_s, grpQuestion, {378, 319, 55, 40}, 21);
+    btnWrong = makeButton(u"btnWrong"_s, u"X"_s, grpQuestion, {439, 319, 55, 40}, 21);
+    btnSelectedOK = makeButton(u"btnSelectedOK"_s, u"选好了"_s, grpQuestion, {621, 319, 64, 40}, 15);
+    for (QPushButton *button : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
+        button->hide();
+    const QList<std::pair<QPushButton *, QString>> choices{{btnA, u"A"_s}, {btnB, u"B"_s}, {btnC, u"C"_s},
+                                                           {btnD, u"D"_s}, {btnRight, u"对"_s}, {btnWrong, u"错"_s},
+                                                           {btnSelectedOK, u"OK"_s}};
+    for (const auto &[button, choice] : choices)
+        connect(button, &QPushButton::clicked, this, [this, choice] { AnswerTest(choice); });
+
+    grp2 = makeGroup(u"grp2"_s, u"剩余时间"_s, pnlContainer, {4, 378, 127, 56});
+    lblTimeout = new QLabel(ExamLogic::kExamTime, grp2);
+    lblTimeout->setObjectName(u"lblTimeout"_s);
+    lblTimeout->setGeometry(2, 16, 123, 38);
+    lblTimeout->setAlignment(Qt::AlignCenter);
+    lblTimeout->setFont(ExamUi::PixelFont(22, true));
+    lblTimeout->setStyleSheet(u"color: #c00000;"_s);
+
+    grp3 = makeGroup(u"grp3"_s, u"提示信息"_s, pnlContainer, {135, 378, 306, 56});
+    lblMsg = makeLabel(u"lblMsg"_s, {}, grp3, 12, 24, 12);
+    lblMsg->setFixedWidth(290);
+    lblAnswerCaption = makeLabel(u"lblAnswerCaption"_s, u"正确答案："_s, grp3, 9, 21, 17, true);
+    lblAnswer = makeLabel(u"lblAnswer"_s, {}, grp3, 106, 21, 17, true);
+    lblAnswer->setFixedWidth(190);
+    lblAnswer->setStyleSheet(u"color: green;"_s);
+    lblAnswerCaption->hide();
+    lblAnswer->hide();
+
+    btnPre = makeButton(u"btnPre"_s, u"上一题"_s, pnlContainer, {514, 388, 88, 45}, 17);
+    btnNext = makeButton(u"btnNext"_s, u"下一题"_s, pnlContainer, {609, 388, 88, 45}, 17);
+    btnSubmit = makeButton(u"btnSubmit"_s, u"交卷"_s, pnlContainer, {703, 388, 88, 45}, 17);
+    connect(btnPre, &QPushButton::clicked, this, &TfrmExam::btnPreClick);
+    connect(btnNext, &QPushButton::clicked, this, &TfrmExam::btnNextClick);
+    connect(btnSubmit, &QPushButton::clicked, this, &TfrmExam::btnSubmitClick);
+
+    lblScore = makeLabel(u"lblScore"_s, {}, pnlContainer, 822, 394, 27, true);
+    lblScore->setFixedWidth(170);
+    lblScore->setStyleSheet(u"color: red;"_s);
+    lblScore->hide();
+
+    grp1 = makeGroup(u"grp1"_s, u"答题信息"_s, pnlContainer, {4, 440, 990, 253});
+    sgShow = new QTableView(grp1);
+    sgShow->setObjectName(u"sgShow"_s);
+    sgShow->setGeometry(6, 20, 978, 227);
+    m_sheet = new AnswerSheetModel(sgShow);
+    m_sheet->setDisplayMode(AnswerSheetModel::DisplayMode::NumberOnly);
+    sgShow->setModel(m_sheet);
+    sgShow->setItemDelegate(new AnswerSheetDelegate(sgShow));
+    sgShow->horizontalHeader()->hide();
+    sgShow->verticalHeader()->hide();
+    sgShow->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    sgShow->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgShow->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgShow->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sgShow->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgShow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgShow->setShowGrid(true);
+    sgShow->setFont(ExamUi::PixelFont(15, true));
+    sgShow->setStyleSheet(u"QTableView { background: white; gridline-color: #9ab; }"_s);
+    connect(sgShow->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && !m_movingFocus)
+            sgShowSelectCell(current.column(), current.row());
+    });
+
+    tmTimeout = new QTimer(this);
+    tmTimeout->setObjectName(u"tmTimeout"_s);
+    tmTimeout->setInterval(1000);
+    connect(tmTimeout, &QTimer::timeout, this, &TfrmExam::tmTimeoutTimer);
+}
+
+bool TfrmExam::setStringGridContent(const QString &sql)
+{
+    SqliteTable paper = SqliteHelper::GetTable(sql);
+    if (paper.RowCount() == 0)
+        return false;
+    QStringList texts;
+    texts.reserve(paper.RowCount());
+    for (int number = 1; !paper.Eof(); ++number, paper.Next())
+        texts << SheetCell::newCellText(number, paper.FieldAsString(u"id"_s), paper.FieldAsString(u"TableName"_s));
+
+    m_paperCarId = CurrentBank.CarID;
+    m_picPath = CurrentBank.PicPath;
+    FTestCount = int(texts.size());
+    FIndex = 0;
+    FCellText.clear();
+    m_movingFocus = true;
+    m_sheet->setCellTexts(texts);
+    m_movingFocus = false;
+    FormResize();
+    MoveFocus(1);
+    GetCellText(0, 0);
+    ShowTest();
+    return true;
+}
+
+void TfrmExam::StartPaper()
+{
+    if (isVisible()) {
+        FormShow();
+        raise();
+        activateWindow();
+    } else {
+        showMaximized();
+    }
+}
+
+void TfrmExam::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window restored from the task bar goes on with its paper.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmExam::FormShow()
+{
+    lblScore->hide();
+    FIsSubmit = false;
+    lblTimeout->setText(ExamLogic::kExamTime);
+    tmTimeout->start();
+    btnSubmit->setText(u"交卷"_s);
+    grpExamRoom->setTitle(Settings.ExamRoom);
+    lblExamNO->setText(Settings.ExamNO);
+    // The result of an earlier paper does not belong to this one.
+    if (m_score)
+        m_score->hide();
+}
+
+void TfrmExam::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmExam::FormClose()
+{
+    tmTimeout->stop();
+    StopSpeech();
+}
+
+void TfrmExam::StopSpeech()
+{
+    try {
+        SpeechEngine::Instance().Stop();
+    } catch (const SpeechError &) {
+        // Nothing was sounding that could be stopped.
+    }
+}
+
+void TfrmExam::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmExam::FormResize()
+{
+    // Centred, but never pushed off the left or top edge of a small window.
+    const int left = qMax(0, int(std::ceil((width() - kContainerWidth) / 2.0)));
+    const int top = qMax(0, int(std::ceil((height() - kContainerHeight) / 2.0)) - 5);
+    pnlContainer->move(left, top);
+    // Halves round to even, as std::nearbyint does and qRound does not.
+    const int columnWidth = int(std::nearbyint(sgShow->viewport()->width() / double(AnswerSheetModel::kColumns)));
+    for (int column = 0; column < AnswerSheetModel::kColumns; ++column)
+        sgShow->setColumnWidth(column, qMax(columnWidth, 10));
+}
+
+void TfrmExam::MoveFocus(int number)
+{
+    const QModelIndex index = m_sheet->indexOfNumber(number);
+    if (!index.isValid())
+        return;
+    m_movingFocus = true;
+    sgShow->setCurrentIndex(index);
+    sgShow->scrollTo(index);
+    m_movingFocus = false;
+}
+
+void TfrmExam::sgShowSelectCell(int column, int row)
+{
+    GetCellText(column, row);
+    ShowTest();
+}
+
+void TfrmExam::GetCellText(int column, int row)
+{
+    FCellText = m_sheet->cellText(row, column);
+    m_cellRow = row;
+    m_cellColumn = column;
+    if (FCellText.isEmpty())
+        return;
+    const SheetCell cell = SheetCell::fromText(FCellText);
+    FIndex = cell.number;
+    FTestID = cell.id;
+    FUserAnswer = cell.answer;
+    FUserScore = cell.mark;
+    m_tableName = cell.table;
+    CurrentTableName = cell.table;
+}
+
+void TfrmExam::ShowTest()
+{
+    if (FCellText.trimmed().isEmpty())
+        return;
+    // The table name comes from the paper; only a plain name goes into a statement.
+    if (!SqliteHelper::IsPlainIdentifier(m_tableName))
+        throw SqliteError(u"试卷中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(m_tableName));
+    const QStringList sql{u" select * "_s, u" from "_s + m_tableName, u" where id = ?"_s};
+    const SqliteTable row = SqliteHelper::GetTable(sql.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {FTestID});
+    if (row.RowCount() == 0)
+        return;
+
+    lblUserAnswer->clear();
+    for (QPushButton *button : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
+        button->hide();
+
+    FSpecialID = row.FieldAsString(u"SpecialID"_s);
+    FAnswer = row.FieldAsString(u"Answer"_s);
+    const QString text = ExamLogic::QuestionText(FIndex, FSpecialID, row.FieldAsString(u"Question"_s),
+                                                 row.FieldAsString(u"OptionA"_s), row.FieldAsString(u"OptionB"_s),
+                                                 row.FieldAsString(u"OptionC"_s), row.FieldAsString(u"OptionD"_s));
+    lblQuestion->setText(text);
+    if (Settings.IsOpenRead && m_host)
+        m_host->ReadTest(text);
+
+    FTestType = AnswerLogic::TypeOf(FSpecialID);
+    const bool choice = FTestType == AnswerLogic::SingleChoice || FTestType == AnswerLogic::MultipleChoice;
+    for (QPushButton *button : {btnA, btnB, btnC, btnD})
+        button->setVisible(choice);
+    btnSelectedOK->setVisible(FTestType == AnswerLogic::MultipleChoice);
+    btnRight->setVisible(FTestType == AnswerLogic::TrueFalse);
+    btnWrong->setVisible(FTestType == AnswerLogic::TrueFalse);
+    lblMsg->setText(ExamLogic::TypeHint(FSpecialID));
+
+    ShowPicture(row.FieldAsString(u"PicName"_s));
+
+    lblAnswer->setText(FAnswer);
+    lblUserAnswer->setText(FUserAnswer);
+    ShowAnswerState();
+}
+
+void TfrmExam::ShowAnswerState()
+{
+    // An answer once given stands: the buttons take none, and the correct
+    // answer shows beside it instead of the hint.
+    const bool open = FUserScore == u"-1"_s;
+    for (QPushButton *button : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
+        button->setEnabled(open);
+    lblMsg->setVisible(open);
+    lblAnswerCaption->setVisible(!open);
+    lblAnswer->setVisible(!open);
+}
+
+void TfrmExam::ShowPicture(const QString &picName)
+{
+    const QString name = picName.toUpper();
+    const QString path = m_picPath + picName;
+    const bool exists = isPlainFileName(picName) && QFileInfo(path).isFile();
+    const bool still = name.contains(u"JPG"_s);
+    const bool animated = !still && name.contains(u"GIF"_s);
+    if (exists && still)
+        imgTest->setStillPicture(path);
+    else if (exists && animated)
+        imgTest->setAnimation(path);
+    else
+        imgTest->clearPicture();
+    // A question that needs its picture says which one is missing or broken.
+    if ((still || animated) && imgTest->currentPixmap().isNull())
+        imgTest->setMissingPicture(picName);
+    const bool shown = !imgTest->currentPixmap().isNull();
+    imgTest->setVisible(shown);
+    lblQuestion->setFixedWidth(shown ? kQuestionWidthBesidePicture : kQuestionWidth);
+}
+
+void TfrmExam::imgTestClick()
+{
+    const QPixmap picture = imgTest->currentPixmap();
+    if (picture.isNull())
+        return;
+    if (!m_bigPic)
+        m_bigPic = new TfrmBigPic(this);
+    m_bigPic->ShowPicture(picture);
+}
+
+void TfrmExam::MoveTest(bool forward)
+{
+    if (FCellText.isEmpty())
+        FIndex = 1;
+    else
+        FIndex = AnswerLogic::StepIndex(FIndex, FTestCount, forward);
+    MoveFocus(FIndex);
+    const QModelIndex current = m_sheet->indexOfNumber(FIndex);
+    GetCellText(current.column(), current.row());
+    ShowTest();
+}
+
+void TfrmExam::btnPreClick()
+{
+    MoveTest(false);
+}
+
+void TfrmExam::btnNextClick()
+{
+    MoveTest(true);
+}
+
+void TfrmExam::AnswerTest(const QString &choice)
+{
+    // No question on screen (an empty cell is selected), or its answer is given.
+    if (FCellText.isEmpty() || FUserScore != u"-1"_s)
+        return;
+    const QChar kind = AnswerLogic::TypeLetter(FSpecialID);
+    lblUserAnswer->setText(AnswerLogic::ComposeAnswer(kind, lblUserAnswer->text(), choice));
+    if (!AnswerLogic::Commits(kind, choice))
+        return;
+
+    const QString given = lblUserAnswer->text();
+    const bool right = given == FAnswer;
+    if (right)
+        DriverHelper::SetIsDid(FTestID.toInt(), m_tableName);
+    else
+        DriverHelper::StoreWrongAnswer(FTestID.toInt(), m_tableName);
+    SheetCell cell = SheetCell::fromText(FCellText);
+    cell.answer = given;
+    cell.mark = ExamLogic::MarkFor(right, m_paperCarId);
+    m_sheet->setCellText(m_cellRow, m_cellColumn, cell.toText());
+
+    if (Settings.AutoNext) {
+        MoveTest(true);
+        return;
+    }
+    GetCellText(m_cellColumn, m_cellRow);
+    ShowAnswerState();
+}
+
+void TfrmExam::btnSubmitClick()
+{
+    if (FIsSubmit) {
+        close();
+        return;
+    }
+    if (!m_submit) {
+        m_submit = new TfrmSubmit(this);
+        connect(m_submit, &TfrmSubmit::submitConfirmed, this, &TfrmExam::SubmitPaper);
+    }
+    m_submit->Ask();
+}
+
+void TfrmExam::SubmitPaper()
+{
+    if (FIsSubmit)
+        return;
+    // Handed in before anything else, so nothing that lets events run below
+    // (a message box) can let the clock hand the same paper in again.
+    FIsSubmit = true;
+    tmTimeout->stop();
+    if (m_submit && m_submit->isVisible())
+        m_submit->reject();
+    if (Settings.IsOpenRead)
+        StopSpeech();
+
+    QStringList cells;
+    for (int row = 0; row < m_sheet->rowCount(); ++row) {
+        for (int column = 0; column < AnswerSheetModel::kColumns; ++column)
+            cells << m_sheet->cellText(row, column);
+    }
+    const ExamLogic::Result result = ExamLogic::ScorePaper(cells, FTestCount);
+    lblScore->setText(ExamLogic::ScoreCaption(result.score));
+    lblScore->show();
+    ExamLogic::SaveScore(m_paperCarId, result);
+
+    if (!m_score)
+        m_score = new TfrmScore(this);
+    m_score->ShowResult(ExamLogic::ResultMessage(result.score));
+    btnSubmit->setText(u"重新考试"_s);
+}
+
+void TfrmExam::tmTimeoutTimer()
+{
+    lblTimeout->setText(ExamLogic::CountdownStep(lblTimeout->text()));
+    if (lblTimeout->text() != u"00:00"_s)
+        return;
+    tmTimeout->stop();
+    if (FIsSubmit)
+        return;
+    SubmitPaper();
+    DialogHelper::ShowNotice(u"考试时间结束，已自动交卷"_s);
+}
+
+QPushButton *TfrmExam::ButtonForKey(int key) const
+{
+    switch (FTestType) {
+    case AnswerLogic::SingleChoice:
+    case AnswerLogic::MultipleChoice:
+        switch (key) {
+        case Qt::Key_A:
+            return btnA;
+        case Qt::Key_B:
+            return btnB;
+        case Qt::Key_C:
+            return btnC;
+        case Qt::Key_D:
+            return btnD;
+        case Qt::Key_O:
+            return FTestType == AnswerLogic::MultipleChoice ? btnSelectedOK : nullptr;
+        default:
+            return nullptr;
+        }
+    case AnswerLogic::TrueFalse:
+        return key == Qt::Key_A ? btnRight : key == Qt::Key_B ? btnWrong : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmExam::FormKeyPress(int key)
+{
+    if (key == Qt::Key_Left) {
+        btnPreClick();
+        return;
+    }
+    if (key == Qt::Key_Right) {
+        btnNextClick();
+        return;
+    }
+    // A key answers only where its button would.
+    QPushButton *button = ButtonForKey(key);
+    const QString choice = AnswerLogic::KeyAnswer(FTestType, key);
+    if (button && !button->isHidden() && button->isEnabled() && !choice.isEmpty())
+        AnswerTest(choice);
+}
+
+bool TfrmExam::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgTest) {
+        // A click opens the picture at full size; a drag only moves the box.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_picturePress = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && (static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_picturePress).manhattanLength()
+                        < QApplication::startDragDistance())
+            imgTestClick();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    // Only keys meant for this window, not for the windows it opens.
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != this || QApplication::activeModalWidget())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Handled here and not passed on, so the sheet does not move a second time.
+        FormKeyPress(key->key());
+        return true;
+    case Qt::Key_A:
+    case Qt::Key_B:
+    case Qt::Key_C:
+    case Qt::Key_D:
+    case Qt::Key_O:
+        if (!key->isAutoRepeat())
+            FormKeyPress(key->key());
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "AnswerLogic.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class AnswerSheetModel;
+class PictureBox;
+class PracticeHost;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTimer;
+class TfrmBigPic;
+class TfrmScore;
+class TfrmSubmit;
+
+// Where a mock exam is sat: one question at a time, each answer judged at
+// once and coloured on the answer sheet, 45 minutes counted down, then the
+// paper scored, stored and reported. Kept for the run; closing only hides it.
+class TfrmExam final : public QWidget
+{
+    Q_OBJECT
+public:
+    // host reads questions aloud; it must outlive this window.
+    explicit TfrmExam(PracticeHost *host, QWidget *parent = nullptr);
+    ~TfrmExam() override;
+
+    // Fills the answer sheet from a statement yielding id and TableName, one
+    // row per question in paper order, and shows question 1. A statement
+    // yielding no rows changes nothing and gives false.
+    bool setStringGridContent(const QString &sql);
+    // Starts the loaded paper: a fresh 45 minutes, not handed in; shows the
+    // window maximised when it is hidden.
+    void StartPaper();
+
+    // Scores the paper, stores the result and shows the result sheet. Runs
+    // once per paper; later calls do nothing.
+    void SubmitPaper();
+    // One second of the countdown; at "00:00" the paper is handed in. The
+    // timer calls it; tests call it to drive the clock.
+    void tmTimeoutTimer();
+
+    // Question n (from 1) becomes the current cell of the sheet.
+    void MoveFocus(int number);
+    void GetCellText(int column, int row);
+    void ShowTest();
+    void MoveTest(bool forward);
+    // Choices: "A".."D", "对", "错", and "OK" to take a multiple-choice answer.
+    void AnswerTest(const QString &choice);
+
+    TfrmSubmit *submitWindow() const { return m_submit; }
+    TfrmScore *scoreWindow() const { return m_score; }
+
+    // State of the paper and of the question on screen.
+    QString FCellText;
+    int FIndex = 0;
+    QString FTestID;
+    QString FUserAnswer;
+    QString FUserScore;
+    QString FSpecialID;
+    QString FAnswer;
+    AnswerLogic::TestType FTestType = AnswerLogic::None;
+    int FTestCount = 0;
+    bool FIsSubmit = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void FormShow();
+    void FormClose();
+    void FormResize();
+    void FormKeyPress(int key);
+    // The button a key stands for with the current question, or nullptr.
+    QPushButton *ButtonForKey(int key) const;
+    void sgShowSelectCell(int column, int row);
+    // Buttons, hint and correct answer for the current question's state.
+    void ShowAnswerState();
+    void ShowPicture(const QString &picName);
+    void imgTestClick();
+    void btnPreClick();
+    void btnNextClick();
+    void btnSubmitClick();
+    void StopSpeech();
+
+    QWidget *pnlContainer = nullptr;
+    QGroupBox *grpExamRoom = nullptr;
+    QLabel *lblExamNO = nullptr;
+    QGroupBox *grp6 = nullptr;
+    QLabel *img1 = nullptr;
+    QLabel *lbl3 = nullptr;
+    QLabel *lblRealName = nullptr;
+    QGroupBox *grpQuestion = nullptr;
+    QLabel *lblQuestion = nullptr;
+    PictureBox *imgTest = nullptr;
+    QLabel *lblUserAnswerCaption = nullptr;
+    QLabel *lblUserAnswer = nullptr;
+    QLabel *lbl1 = nullptr;
+    QPushButton *btnA = nullptr;
+    QPushButton *btnB = nullptr;
+    QPushButton *btnC = nullptr;
+    QPushButton *btnD = nullptr;
+    QPushButton *btnRight = nullptr;
+    QPushButton *btnWrong = nullptr;
+    QPushButton *btnSelectedOK = nullptr;
+    QGroupBox *grp2 = nullptr;
+    QLabel *lblTimeout = nullptr;
+    QGroupBox *grp3 = nullptr;
+    QLabel *lblMsg = nullptr;
+    QLabel *lblAnswerCaption = nullptr;
+    QLabel *lblAnswer = nullptr;
+    QPushButton *btnPre = nullptr;
+    QPushButton *btnNext = nullptr;
+    QPushButton *btnSubmit = nullptr;
+    QLabel *lblScore = nullptr;
+    QGroupBox *grp1 = nullptr;
+    QTableView *sgShow = nullptr;
+    // The cell texts behind the sheet: what a hidden twin grid would hold.
+    AnswerSheetModel *m_sheet = nullptr;
+    QTimer *tmTimeout = nullptr;
+
+    PracticeHost *m_host = nullptr;
+    TfrmSubmit *m_submit = nullptr;
+    TfrmScore *m_score = nullptr;
+    TfrmBigPic *m_bigPic = nullptr;
+
+    // Taken when the paper is loaded, so a bank chosen meanwhile in the main
+    // window cannot change how this paper is marked, stored or shown.
+    int m_paperCarId = 0;
+    QString m_picPath;
+    // The cell FCellText came from, and its question's table.
+    int m_cellRow = -1;
+    int m_cellColumn = -1;
+    QString m_tableName;
+    bool m_movingFocus = false;
+    QPoint m_picturePress;
+};

@@ -1,0 +1,133 @@
+#include "ufrmNotice.h"
+
+#include "DialogHelper.h"
+#include "ExamLogic.h"
+#include "ExamUi.h"
+#include "GlobalHelper.h"
+#include "SqliteHelper.h"
+#include "ufrmExam.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Not a real identity number: the birth-date digits are all X, which no
+// number of the national 18-character form has.
+const QString kPlaceholderIdNumber = u"110101XXXXXXXX0000"_s;
+
+QLabel *redLabel(const QString &name, const QString &text, QWidget *parent, int x, int y, int pixels)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(ExamUi::PixelFont(pixels, true));
+    label->setStyleSheet(u"color: red; background: transparent;"_s);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TfrmNotice::TfrmNotice(PracticeHost *host, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_host(host)
+{
+    ExamUi::InitResources();
+    setObjectName(u"frmNotice"_s);
+    setWindowTitle(u"驾驶理论考试系统"_s);
+    setToolTip(u"点击空白处关闭窗口"_s);
+    setFixedSize(811, 619);
+    setModal(false);
+
+    pnlContainer = new QWidget(this);
+    pnlContainer->setObjectName(u"pnlContainer"_s);
+    pnlContainer->setGeometry(0, 0, 801, 609);
+    img1 = ExamUi::Picture(u"img1"_s, u"notice.svg"_s, pnlContainer, 0, 0, 801, 609);
+
+    lblTitle = new QLabel(pnlContainer);
+    lblTitle->setObjectName(u"lblTitle"_s);
+    lblTitle->setGeometry(336, 221, 433, 29);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setFont(ExamUi::PixelFont(24, true));
+    lblTitle->setStyleSheet(u"color: red; background: transparent;"_s);
+
+    lblIDNumber = redLabel(u"lblIDNumber"_s, u"身份证号："_s + kPlaceholderIdNumber, pnlContainer, 424, 285, 17);
+    lblRealName = redLabel(u"lblRealName"_s, u"考生姓名：墨禾软件"_s, pnlContainer, 424, 319, 17);
+
+    btnStart = new QPushButton(u"确 定"_s, pnlContainer);
+    btnStart->setObjectName(u"btnStart"_s);
+    btnStart->setGeometry(521, 373, 90, 35);
+    btnStart->setFont(ExamUi::PixelFont(15, true));
+    btnStart->setAutoDefault(false);
+    connect(btnStart, &QPushButton::clicked, this, &TfrmNotice::btnStartClick);
+
+    lbl1 = redLabel(u"lbl1"_s, u"点击“确定”按钮开始考试！"_s, pnlContainer, 465, 429, 17);
+}
+
+TfrmNotice::~TfrmNotice() = default;
+
+void TfrmNotice::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmNotice::FormShow()
+{
+    lblTitle->setText(ExamLogic::ExamTitle(Settings.ExamRoom, Settings.ExamNO));
+    PlaceOverOwner();
+}
+
+void TfrmNotice::PlaceOverOwner()
+{
+    if (QWidget *owner = parentWidget())
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+// Only the margin right of and below the container closes; a click on the
+// background picture passes up to here too and must not.
+void TfrmNotice::mousePressEvent(QMouseEvent *event)
+{
+    if (!pnlContainer->geometry().contains(event->position().toPoint())) {
+        close();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void TfrmNotice::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmNotice::btnStartClick()
+{
+    const QStringList catalogue{u" select * "_s, u" from  vb_StatCar "_s, u" where id = ?"_s};
+    const SqliteTable car = SqliteHelper::GetTable(catalogue.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {CurrentBank.CarID});
+    // Throws, as any failed query, when the catalogue has no such bank.
+    const QString title = car.FieldAsString(u"Title"_s);
+
+    if (!SqliteHelper::IsPlainIdentifier(CurrentBank.ExamTable)) {
+        DialogHelper::ShowNotice(u"当前题库没有考试试卷，无法开始考试。"_s);
+        return;
+    }
+    if (!m_exam)
+        m_exam = new TfrmExam(m_host, this);
+    const QString paper = u" select *  \r\n from "_s + CurrentBank.ExamTable + u"\r\n"_s;
+    if (!m_exam->setStringGridContent(paper)) {
+        DialogHelper::ShowNotice(u"当前题库中没有考试试卷（没有可抽取的考题），无法开始考试。"_s);
+        return;
+    }
+    m_exam->setWindowTitle(u"驾驶理论考试系统"_s + title);
+    m_exam->StartPaper();
+}

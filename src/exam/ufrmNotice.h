@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class PracticeHost;
+class QLabel;
+class QPushButton;
+class TfrmExam;
+
+// The entrance to a mock exam: the exam room and seat, a placeholder examinee
+// card and the button that puts a fresh paper together and opens the exam.
+// Kept for the run; closing only hides it.
+class TfrmNotice final : public QDialog
+{
+    Q_OBJECT
+public:
+    // host reads questions aloud for the exam window; it must outlive this window.
+    explicit TfrmNotice(PracticeHost *host, QWidget *parent = nullptr);
+    ~TfrmNotice() override;
+
+    // The exam window, once the first paper was started.
+    TfrmExam *examWindow() const { return m_exam; }
+
+    // "确 定": a fresh paper of the current bank in the exam window.
+    void btnStartClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormShow();
+    void PlaceOverOwner();
+
+    QWidget *pnlContainer = nullptr;
+    QLabel *img1 = nullptr;
+    QLabel *lblTitle = nullptr;
+    QLabel *lblIDNumber = nullptr;
+    QLabel *lblRealName = nullptr;
+    QPushButton *btnStart = nullptr;
+    QLabel *lbl1 = nullptr;
+
+    PracticeHost *m_host = nullptr;
+    TfrmExam *m_exam = nullptr;
+};
