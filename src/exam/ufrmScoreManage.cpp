@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -567,6 +568,11 @@ void TfrmScoreManage::mniDeleteClick()
     // The ids are taken first; the rows the learner sees do not change until
     // the list is refreshed below.
     const QStringList ids = m_model->tickedIds();
+    // Each deletion is its own commit (about a millisecond each here), so a
+    // long list takes a while: the window keeps painting, but takes no input
+    // until the list is refreshed.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     for (const QString &id : ids) {
         DeleteScore(id);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
