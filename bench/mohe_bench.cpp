@@ -11,10 +11,13 @@
 //                 answer (one update), both by key
 //   big settings  a hand-damaged 50 MB Config.ini: reading every setting, and one
 //                 settings write, against reading / writing the same bytes once
+//   score list    10,000 stored exam results: filter and fill the list, and both
+//                 exports, against their own query and a plain write of the same bytes
 
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
+#include "ScoreBench.h"
 #include "SqliteHelper.h"
 #include "mohe_config.h"
 #include "ufrmMain.h"
@@ -267,5 +270,8 @@ int main(int argc, char *argv[])
     std::printf("\nhand-damaged Config.ini of 50 MB (medians of 3)\n");
     report("every setting read at start", median(readAll), "the file's bytes read once", median(readBytes));
     report("one setting written", median(writeKey), "the same bytes saved once", median(writeBytes));
+
+    std::printf("\n");
+    RunScoreBench(dir.filePath(u"Data"_s));
     return 0;
 }
