@@ -11,11 +11,14 @@
 //                 answer (one update), both by key
 //   big settings  a hand-damaged 50 MB Config.ini: reading every setting, and one
 //                 settings write, against reading / writing the same bytes once
+//   mock exam     a 100-question paper started and handed in, each against its own
+//                 SQL on a held connection
 //   score list    10,000 stored exam results: filter and fill the list, and both
 //                 exports, against their own query and a plain write of the same bytes
 
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
+#include "ExamBench.h"
 #include "IniHelper.h"
 #include "ScoreBench.h"
 #include "SqliteHelper.h"
@@ -273,5 +276,9 @@ int main(int argc, char *argv[])
 
     std::printf("\n");
     RunScoreBench(dir.filePath(u"Data"_s));
+
+    std::printf("\n");
+    QTemporaryDir examDir;
+    RunExamBench(examDir.path());
     return 0;
 }

@@ -351,12 +351,13 @@ private slots:
         QStringList top;
         for (QAction *action : p.window->menuBar()->actions())
             top << action->text();
-        QCOMPARE(top, (QStringList{u"题库选择"_s, u"顺序练习"_s, u"随机练习"_s, u"软件设置"_s, u"官方网站"_s, u"联系客服"_s}));
+        QCOMPARE(top, (QStringList{u"题库选择"_s, u"顺序练习"_s, u"随机练习"_s, u"全真模拟"_s, u"成绩统计"_s,
+                                   u"软件设置"_s, u"官方网站"_s, u"联系客服"_s}));
         QStringList context;
         for (QAction *action : p.find<QMenu>(u"pmMenu"_s)->actions())
             context << (action->isSeparator() ? u"-"_s : action->text());
-        QCOMPARE(context, (QStringList{u"题库选择"_s, u"-"_s, u"顺序练习"_s, u"随机练习"_s, u"-"_s, u"语音设置"_s,
-                                       u"试题字体"_s, u"创建桌面快捷方式"_s}));
+        QCOMPARE(context, (QStringList{u"题库选择"_s, u"-"_s, u"顺序练习"_s, u"随机练习"_s, u"-"_s, u"全真模拟"_s,
+                                       u"成绩统计"_s, u"-"_s, u"语音设置"_s, u"试题字体"_s, u"创建桌面快捷方式"_s}));
         // A right click anywhere on the window opens the context menu.
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 80), p.window->mapToGlobal(QPoint(20, 80)));
         QCoreApplication::sendEvent(p.find<QLabel>(u"lblQuestion"_s), &event);
@@ -365,6 +366,13 @@ private slots:
         // Its items run the same commands as the main menu's.
         p.find<QMenu>(u"pmMenu"_s)->findChild<QAction *>(u"mniN8"_s)->trigger();
         QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"［随机练习］"_s));
+        // The exam and score windows are made once and kept.
+        for (const auto &[item, window] : {std::pair{u"mniTest"_s, u"frmNotice"_s}, {u"mniScore"_s, u"frmScoreManage"_s}}) {
+            for (int i = 0; i < 2; ++i)
+                p.window->menuBar()->findChild<QAction *>(item)->trigger();
+            QCOMPARE(p.window->findChildren<QWidget *>(window).size(), 1);
+            QVERIFY(p.find<QWidget>(window)->isVisible());
+        }
     }
 
     void desktopShortcut_createdTwiceLeavesOne()

@@ -16,6 +16,8 @@
 #include "mohe_config.h"
 #include "ufrmBigPic.h"
 #include "ufrmCar.h"
+#include "ufrmNotice.h"
+#include "ufrmScoreManage.h"
 #include "ufrmVoice.h"
 
 #include <QAction>
@@ -342,6 +344,8 @@ void TfrmMain::CreateMenus()
     addTopItem("mniChangeCar", "题库选择");
     addTopItem("mniOrderPractise", "顺序练习");
     addTopItem("mniRandomPractise", "随机练习");
+    addTopItem("mniTest", "全真模拟");
+    addTopItem("mniScore", "成绩统计");
 
     QMenu *settings = menuBar()->addMenu(u"软件设置"_s);
     settings->setObjectName(u"mniSettings"_s);
@@ -357,6 +361,9 @@ void TfrmMain::CreateMenus()
                       {nullptr, nullptr},
                       {"mniN7", "顺序练习"},
                       {"mniN8", "随机练习"},
+                      {nullptr, nullptr},
+                      {"mniN13", "全真模拟"},
+                      {"mniN14", "成绩统计"},
                       {nullptr, nullptr},
                       {"mniN19", "语音设置"},
                       {"mniN20", "试题字体"},
@@ -952,6 +959,14 @@ void TfrmMain::MainMenuClick(const QString &caption)
         StartWholeBankPractice(true);
     } else if (caption == u"随机练习"_s) {
         StartWholeBankPractice(false);
+    } else if (caption == u"全真模拟"_s) {
+        if (!m_notice)
+            m_notice = new TfrmNotice(this, this);
+        ShowKeptWindow(m_notice);
+    } else if (caption == u"成绩统计"_s) {
+        if (!m_scoreManage)
+            m_scoreManage = new TfrmScoreManage(this);
+        ShowKeptWindow(m_scoreManage);
     } else if (caption == u"语音设置"_s) {
         if (!m_voice)
             m_voice = new TfrmVoice(this);

@@ -20,6 +20,8 @@ class QTimer;
 class QWidget;
 class TfrmBigPic;
 class TfrmCar;
+class TfrmNotice;
+class TfrmScoreManage;
 class TfrmVoice;
 
 // The main window: bank title, question, answer area and answer sheet, and
@@ -187,6 +189,8 @@ private:
     TfrmBigPic *m_bigPic = nullptr;
     TfrmCar *m_car = nullptr;
     TfrmVoice *m_voice = nullptr;
+    TfrmNotice *m_notice = nullptr;
+    TfrmScoreManage *m_scoreManage = nullptr;
 
     QString m_analysis;         // the analysis of the question on screen
     bool m_analysisShown = false; // whether memAnalysis holds it yet
