@@ -1,0 +1,77 @@
+#include "ufrmCustom.h"
+
+#include "GlobalHelper.h"
+#include "IniHelper.h"
+#include "PrefsWindow.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kTitle = u"答题习惯"_s;
+}
+
+TfrmCustom::TfrmCustom(QWidget *owner) : TfrmBase(owner)
+{
+    setObjectName(u"frmCustom"_s);
+    setWindowTitle(kTitle);
+    QWidget *body = PrefsWindow::FixedBody(this, 314, 217);
+
+    chkAutoNext = new QCheckBox(u"答对自动转到下一题"_s, body);
+    chkAutoNext->setObjectName(u"chkAutoNext"_s);
+    chkAutoAnalysis = new QCheckBox(u"答错自动显示分析"_s, body);
+    chkAutoAnalysis->setObjectName(u"chkAutoAnalysis"_s);
+    chkAutoAnswer = new QCheckBox(u"答错自动显示答案"_s, body);
+    chkAutoAnswer->setObjectName(u"chkAutoAnswer"_s);
+
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(60, 36, 30, 36);
+    column->setSpacing(0);
+    for (QCheckBox *box : {chkAutoNext, chkAutoAnalysis, chkAutoAnswer}) {
+        box->setChecked(true);
+        column->addWidget(box);
+    }
+
+    // clicked comes from the user only, so showing the stored values stores nothing.
+    connect(chkAutoNext, &QCheckBox::clicked, this, &TfrmCustom::chkAutoNextClick);
+    connect(chkAutoAnalysis, &QCheckBox::clicked, this, &TfrmCustom::chkAutoAnalysisClick);
+    connect(chkAutoAnswer, &QCheckBox::clicked, this, &TfrmCustom::chkAutoAnswerClick);
+}
+
+void TfrmCustom::showEvent(QShowEvent *event)
+{
+    FormShow();
+    TfrmBase::showEvent(event);
+}
+
+void TfrmCustom::FormShow()
+{
+    chkAutoNext->setChecked(Settings.AutoNext);
+    chkAutoAnswer->setChecked(Settings.AutoAnswer);
+    chkAutoAnalysis->setChecked(Settings.AutoAnalysis);
+}
+
+void TfrmCustom::chkAutoNextClick()
+{
+    Settings.AutoNext = chkAutoNext->isChecked();
+    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"AutoNext"_s, Settings.AutoNext, kConfigFile));
+}
+
+void TfrmCustom::chkAutoAnalysisClick()
+{
+    Settings.AutoAnalysis = chkAutoAnalysis->isChecked();
+    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"AutoAnalysis"_s, Settings.AutoAnalysis, kConfigFile));
+}
+
+void TfrmCustom::chkAutoAnswerClick()
+{
+    Settings.AutoAnswer = chkAutoAnswer->isChecked();
+    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"AutoAnswer"_s, Settings.AutoAnswer, kConfigFile));
+}
+
+void TfrmCustom::ShowSaved(bool written)
+{
+    setWindowTitle(PrefsWindow::SavedCaption(kTitle, written));
+}
