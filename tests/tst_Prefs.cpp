@@ -11,6 +11,7 @@
 #include "ufrmSoftInfo.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +226,27 @@ private slots:
             if (other != key)
                 QCOMPARE(data.stored(other), u"<none>"_s);
         }
+    }
+
+    // A settings file that cannot be written: the change holds for this run, the
+    // user is told once, and the caption claims no success.
+    void failedWrite_keepsTheChangeWithoutConfirming()
+    {
+        DataFolder data;
+        QVERIFY(QDir().mkpath(data.configPath())); // a folder where the file should be
+        Settings = ReadSettingsFile();
+        TfrmCustom custom(nullptr);
+        TfrmSoftInfo info(nullptr);
+        custom.show();
+        info.show();
+        QTest::mouseClick(custom.findChild<QCheckBox *>(u"chkAutoNext"_s), Qt::LeftButton);
+        QVERIFY(!Settings.AutoNext);
+        QCOMPARE(custom.windowTitle(), u"答题习惯"_s);
+        QVERIFY(QTest::qWaitForWindowActive(&info));
+        replaceText(info.findChild<QLineEdit *>(u"edtExamNO"_s), u"3"_s);
+        QCOMPARE(Settings.ExamNO, u"3"_s);
+        QCOMPARE(info.windowTitle(), u"软件信息"_s);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
     }
 
     // What the practice window does after an answer follows the boxes from the next answer on.
