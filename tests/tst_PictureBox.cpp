@@ -352,7 +352,8 @@ void tst_PictureBox::bigPic_fitsScreenAndCentres()
     const QRect available = window.screen()->availableGeometry();
     const QRect outer = window.frameGeometry();
     const QSize frame = outer.size() - window.size();
-    const QSize wanted = QSize(picture.width(), picture.height() + 30) + frame;
+    // The inside is the picture, with no band under it.
+    const QSize wanted = picture + frame;
     QCOMPARE(outer.size(), wanted.boundedTo(available.size()));
     QCOMPARE(outer.topLeft(), available.topLeft()
                                   + QPoint((available.width() - outer.width()) / 2,

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QContextMenuEvent>
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -190,6 +191,88 @@ private slots:
         QTEST(p.setting(u"LastTestID1"_s), "savedAfter");
     }
 
+    void resumeOffer_enterKeepsThePosition()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        // No answer queued: the box takes its default button, as Enter would.
+        ProgramDriver p(bank, u"LastTestID1=12"_s);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        QCOMPARE(p.window->FIndex, 12);
+    }
+
+    void beforeAnyQuestion_nothingCanBeAnswered()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        TfrmMain window; // not shown yet: no question on screen
+        for (const char *name : {"GridPanelABCD", "GridPanelRightWrong", "imgRight", "imgWrong"})
+            QVERIFY2(window.findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
+        QVERIFY(!window.findChild<QPushButton *>(u"btnSelectedOK"_s)->isEnabled());
+        window.AnswerTest(u"A"_s);
+        QVERIFY(window.findChild<QWidget *>(u"imgRight"_s)->isHidden());
+        QCOMPARE(window.findChild<QLabel *>(u"lblUserAnswer"_s)->text(), QString());
+    }
+
+    void answers_sitOverTheirBlanks()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank);
+        p.key(Qt::Key_A);
+        for (const auto &[captionName, answerName] : {std::pair{u"lbl1"_s, u"lblUserAnswer"_s}, {u"lbl2"_s, u"lblAnswer"_s}}) {
+            const auto *caption = p.find<QLabel>(captionName);
+            const auto *answer = p.find<QLabel>(answerName);
+            const QFontMetrics metrics(caption->font());
+            const int blankStart = metrics.horizontalAdvance(caption->text().section(u':', 0, 0) + u':');
+            const int blankEnd = metrics.horizontalAdvance(caption->text());
+            const int centre = answer->mapTo(caption, answer->rect().center()).x();
+            QVERIFY2(centre > blankStart && centre < blankEnd, qPrintable(answerName));
+        }
+    }
+
+    void pictureBox_followsTheWindowUntilMoved()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank);
+        auto *picture = p.find<QWidget>(u"imgTest"_s);
+        auto *area = p.find<QWidget>(u"pnlQuestion"_s);
+        const int rightGap = area->width() - picture->geometry().right();
+        const int height = picture->height();
+        p.window->resize(p.window->width() + 200, p.window->height() + 200);
+        QTRY_VERIFY(picture->height() > height);
+        QCOMPARE(area->width() - picture->geometry().right(), rightGap);
+    }
+
+    void rightButton_onlyOpensTheProgramMenu()
+    {
+        TestBank bank(practiceBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank);
+        auto *menu = p.find<QMenu>(u"pmMenu"_s);
+        const QModelIndex cell = p.sheet()->model()->index(0, 4);
+        const QPoint at = p.sheet()->visualRect(cell).center();
+        QTest::mouseClick(p.sheet()->viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(p.window->FIndex, 1);
+        QContextMenuEvent onSheet(QContextMenuEvent::Mouse, at, p.sheet()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(p.sheet()->viewport(), &onSheet);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        // The analysis box shows the program's menu, not a text box's own.
+        p.click(u"btnShowAnswer"_s);
+        auto *analysis = p.find<QTextEdit>(u"memAnalysis"_s);
+        QContextMenuEvent onAnalysis(QContextMenuEvent::Mouse, QPoint(10, 10), analysis->viewport()->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(analysis->viewport(), &onAnalysis);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
+
     void randomPractice_neverOffersNorSavesThePosition()
     {
         TestBank bank(practiceBank());
@@ -230,11 +313,14 @@ private slots:
             QVERIFY(failed);
             QCOMPARE(p.text(u"lblQuestion"_s), shown);
         }
-        // An empty list: one empty row, the question stays.
+        // An empty list: one empty row and nothing of the last question left.
         p.window->setStringGridContent(u"select id, TableName from tb_km1_chapter2"_s);
         QCOMPARE(p.window->FTestCount, 0);
         QCOMPARE(p.sheet()->model()->rowCount(), 1);
-        QCOMPARE(p.text(u"lblQuestion"_s), shown);
+        QCOMPARE(p.text(u"lblQuestion"_s), QString());
+        QVERIFY(!p.find<QWidget>(u"GridPanelABCD"_s)->isVisible());
+        QVERIFY(!p.find<QWidget>(u"GridPanelRightWrong"_s)->isVisible());
+        QVERIFY(!p.find<QWidget>(u"imgTest"_s)->isVisible());
         p.key(Qt::Key_B);
         p.key(Qt::Key_Right);
         QCOMPARE(p.window->FTestCount, 0);

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +178,23 @@ private slots:
         QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"关闭朗读试题"_s);
         p.click(u"btnNext"_s);
         QVERIFY(DialogHelper::TakeShown().isEmpty());
+    }
+
+    void failingEngine_saysWhyAndStopsListening()
+    {
+        TestBank bank(readingBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank, QString());
+        p.click(u"btnListenTest"_s);
+        speech.broken = true;
+        p.click(u"btnReadTest"_s);
+        const auto shown = DialogHelper::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        // The real reason on its own line after the usual text.
+        QVERIFY2(shown.first().text.contains(u"\n\n原因："_s), qPrintable(shown.first().text));
+        QCOMPARE(p.button(u"btnListenTest"_s)->text(), u"开始听题模式"_s);
+        QVERIFY(!p.window->findChild<QTimer *>(u"tmrListenTest"_s)->isActive());
     }
 
     void voiceWindow_showsAndStoresEachChange()

@@ -53,9 +53,10 @@ void ShowInfo(const QString &text)
     ask(QMessageBox::Information, u"完成"_s, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool AskConfirm(const QString &text)
+bool AskConfirm(const QString &text, bool yesByDefault)
 {
-    return ask(QMessageBox::Question, u"确认"_s, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return ask(QMessageBox::Question, u"确认"_s, text, QMessageBox::Yes | QMessageBox::No,
+               yesByDefault ? QMessageBox::Yes : QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -10,8 +10,9 @@ namespace DialogHelper {
 
 // "完成", OK, information icon.
 void ShowInfo(const QString &text);
-// "确认", Yes and No, question icon; true when Yes was pressed.
-bool AskConfirm(const QString &text);
+// "确认", Yes and No, question icon; true when Yes was pressed. No is the
+// default button unless yesByDefault (Enter then answers Yes).
+bool AskConfirm(const QString &text, bool yesByDefault = false);
 // "提示", OK, information icon.
 void ShowNotice(const QString &text);
 // A plain box with the program's name as its title (failed statements).

@@ -10,8 +10,9 @@ using namespace Qt::StringLiterals;
 
 MoheApplication::MoheApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // No display name: the platform would append it to every window title,
+    // and the windows' own captions ("确认", "图片原图" …) stand alone.
     setApplicationName(u"墨禾驾考"_s);
-    setApplicationDisplayName(u"墨禾驾考"_s);
     // Qt's own dialogs (colours, files) in Chinese too.
     auto *translator = new QTranslator(this);
     if (translator->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -7,13 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The window is this much taller than the picture, leaving room for its caption bar.
-constexpr int kCaptionHeight = 30;
-
-} // namespace
-
 TfrmBigPic::TfrmBigPic(QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -38,7 +31,9 @@ TfrmBigPic::~TfrmBigPic() = default;
 void TfrmBigPic::ShowPicture(const QPixmap &pixmap)
 {
     imgBig->setPixmap(pixmap);
-    resize(pixmap.width(), pixmap.height() + kCaptionHeight);
+    // The inside is the picture; the caption bar the window system adds makes
+    // the outer height the picture's plus about 30 pixels.
+    resize(pixmap.size());
     if (isVisible())
         FormShow(); // show() would not run the showing again
     else

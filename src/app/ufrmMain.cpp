@@ -107,6 +107,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     CreateMenus();
     FormCreate();
+    ClearQuestionArea();
 }
 
 TfrmMain::~TfrmMain()
@@ -189,9 +190,16 @@ void TfrmMain::CreateControls()
     lblAnswer->setStyleSheet(u"color: green;"_s);
     // The answers sit over the blanks of their captions.
     area->addWidget(lbl1, 0, 0);
-    area->addWidget(lblUserAnswer, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     area->addWidget(lbl2, 1, 0);
-    area->addWidget(lblAnswer, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    for (const auto &[caption, answer] : {std::pair{lbl1, lblUserAnswer}, std::pair{lbl2, lblAnswer}}) {
+        answer->setParent(caption);
+        const QFontMetrics metrics(caption->font());
+        const int blankStart = metrics.horizontalAdvance(caption->text().section(u':', 0, 0) + u':');
+        answer->setGeometry(blankStart, 0, metrics.horizontalAdvance(u"________"_s), caption->sizeHint().height());
+        answer->setAlignment(Qt::AlignCenter);
+        caption->setMinimumHeight(answer->sizeHint().height());
+        answer->setFixedHeight(caption->minimumHeight());
+    }
 
     imgRight = new QLabel(gbAnswerArea);
     imgRight->setObjectName(u"imgRight"_s);
@@ -277,6 +285,9 @@ void TfrmMain::CreateControls()
     memAnalysis->setReadOnly(true);
     memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memAnalysis->setFont(pixelFont(18, false));
+    // The right button opens the program's menu here too.
+    memAnalysis->setContextMenuPolicy(Qt::NoContextMenu);
+    memAnalysis->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
     memAnalysis->hide();
     spl1->addWidget(upper);
     spl1->addWidget(pnlSheet);
@@ -537,12 +548,20 @@ void TfrmMain::setStringGridContent(const QString &sql)
     m_sheet->setCellTexts(cells);
     m_movingFocus = false;
     UpdateColumnWidths();
+    if (cells.isEmpty()) {
+        // An empty list leaves nothing of the last question on screen.
+        FCellText.clear();
+        ClearQuestionArea();
+        lblQuestion->clear();
+        return;
+    }
 
     const QString key = u"LastTestID"_s + QString::number(CurrentBank.CarID);
     const int saved = IniHelper::ReadIniInteger(u"Main"_s, key, 0, kConfigFile);
     int start = 1;
     if (FOfferResume && saved > 10
-        && DialogHelper::AskConfirm(u"上次【顺序练习】到第 "_s + QString::number(saved) + u" 题，\n\n是否继续上次的练习进度？"_s)) {
+        && DialogHelper::AskConfirm(u"上次【顺序练习】到第 "_s + QString::number(saved) + u" 题，\n\n是否继续上次的练习进度？"_s,
+                                    true)) {
         // A position past the end (the bank changed since) starts at the beginning.
         start = saved <= FTestCount ? saved : 1;
         IniHelper::WriteIniString(u"Main"_s, key, u"0"_s, kConfigFile);
@@ -626,13 +645,37 @@ void TfrmMain::LayAnalysisOverSheet()
 
 void TfrmMain::PlacePicture()
 {
-    // The picture floats over the right part of the question area until the
-    // learner moves or resizes it; then it keeps its place.
+    // The picture floats over the right part of the question area, keeping
+    // its distance to the top, right and bottom edges as the window changes,
+    // until the learner moves or resizes it; then it keeps its place.
+    constexpr int kWidth = 351, kDesignHeight = 170, kTop = 5, kRight = 10, kBottomGap = 120;
     if (m_autoPictureGeometry.isNull() || imgTest->geometry() == m_autoPictureGeometry) {
         const QRect area = pnlQuestion->rect();
-        m_autoPictureGeometry = QRect(qMax(0, area.width() - 351 - 10), 5, 351, 170);
+        const int height = qMax(kDesignHeight, area.height() - kTop - kBottomGap);
+        m_autoPictureGeometry = QRect(qMax(0, area.width() - kWidth - kRight), kTop, kWidth, height);
         imgTest->setGeometry(m_autoPictureGeometry);
     }
+    KeepQuestionClearOfPicture();
+}
+
+void TfrmMain::ClearQuestionArea()
+{
+    m_questionShown = false;
+    lblUserAnswer->clear();
+    lblAnswer->clear();
+    imgRight->hide();
+    imgWrong->hide();
+    GridPanelABCD->hide();
+    GridPanelRightWrong->hide();
+    btnSelectedOK->setEnabled(false);
+    btnSetWrong->setEnabled(false);
+    gbAnswerArea->setTitle(QString());
+    imgTest->clearPicture();
+    imgTest->hide();
+    m_analysis.clear();
+    m_analysisShown = false;
+    SetAnswerVisible(false);
+    btnShowAnswer->setText(u"显示分析"_s);
     KeepQuestionClearOfPicture();
 }
 
@@ -652,6 +695,7 @@ void TfrmMain::ShowTest()
     if (row.RowCount() == 0)
         return;
 
+    m_questionShown = true;
     lblUserAnswer->clear();
     imgRight->hide();
     imgWrong->hide();
@@ -793,6 +837,8 @@ void TfrmMain::SetQuestionSize(int size)
 
 void TfrmMain::AnswerTest(const QString &input)
 {
+    if (!m_questionShown)
+        return; // nothing on screen to answer
     SaveLastTestID();
     const QChar type = AnswerLogic::TypeLetter(FSpecialID);
     lblUserAnswer->setText(AnswerLogic::ComposeAnswer(type, lblUserAnswer->text(), input));
@@ -897,6 +943,12 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    // The right button only opens the menu: it does not move to the clicked question.
+    if (watched == sgShow->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
     if (watched == lblQuestion && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         btnReadTestClick();
@@ -1089,12 +1141,16 @@ void TfrmMain::ReadTest(const QString &text)
         SpeechEngine &engine = SpeechEngine::Instance();
         engine.Stop();
         engine.Speak(text);
-    } catch (const SpeechError &) {
-        // The modes keep their state; the feature itself goes off until switched on again.
+    } catch (const SpeechError &error) {
+        // The feature goes off until switched on again; listening, which would
+        // otherwise move on every second in silence behind the message, stops.
         VoiceSettings::SwitchReadAloudOff();
         if (m_voice)
             m_voice->ReadAloudSwitchedOff();
-        DialogHelper::ShowInfo(VoiceSettings::NoVoiceMessage(u"【软件设置 -> 语音设置】"_s));
+        if (IsListeningOn())
+            btnListenTestClick();
+        DialogHelper::ShowInfo(VoiceSettings::NoVoiceMessage(u"【软件设置 -> 语音设置】"_s) + u"\n\n原因："_s
+                               + error.message());
     }
 }
 

@@ -102,6 +102,9 @@ private:
     // matches the sheet's cells to the new file and says so.
     void FollowReplacedBank();
     void SetQuestionSize(int size);
+    // Nothing of a question on screen: no answer buttons, marks, picture or
+    // analysis, and no answer is taken until a question is shown.
+    void ClearQuestionArea();
     // Says where the launcher was written, or that it could not be.
     void CreateDesktopShortcut();
     // Opens a web address in the browser; without one, shows it to copy.
@@ -198,5 +201,6 @@ private:
     bool m_firstShowDone = false;
     QRect m_autoPictureGeometry; // where the window last placed the picture
     bool m_movingFocus = false;
-    int m_bankGeneration = 0; // of the bank file the sheet's ids come from // selection changes made by MoveFocus show nothing by themselves
+    int m_bankGeneration = 0; // of the bank file the sheet's ids come from
+    bool m_questionShown = false; // selection changes made by MoveFocus show nothing by themselves
 };
