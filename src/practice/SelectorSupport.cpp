@@ -1,0 +1,117 @@
+#include "SelectorSupport.h"
+
+#include "DialogHelper.h"
+#include "GlobalHelper.h"
+#include "PracticeHost.h"
+#include "SqliteHelper.h"
+
+#include <QPushButton>
+#include <QTime>
+
+using namespace Qt::StringLiterals;
+
+CheckList::CheckList(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    // A click on the tick box toggles it already (the state changed between
+    // press and click); a click on the text does not, so toggle it here.
+    connect(this, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) { m_pressedState = item->checkState(); });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item->checkState() == m_pressedState)
+            item->setCheckState(m_pressedState == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+}
+
+void CheckList::setEntries(const QStringList &texts, int entryHeight)
+{
+    clear();
+    for (const QString &text : texts) {
+        auto *item = new QListWidgetItem(text, this);
+        item->setSizeHint(QSize(0, entryHeight));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QList<int> CheckList::tickedPositions() const
+{
+    QList<int> positions;
+    for (int row = 0; row < count(); ++row)
+        if (item(row)->checkState() == Qt::Checked)
+            positions << row + 1;
+    return positions;
+}
+
+QStringList CheckList::tickedTexts() const
+{
+    QStringList texts;
+    for (int row = 0; row < count(); ++row)
+        if (item(row)->checkState() == Qt::Checked)
+            texts << item(row)->text();
+    return texts;
+}
+
+namespace SelectorSupport {
+
+void SetUpWindow(QWidget *window, const QString &title, int width, int height)
+{
+    window->setWindowTitle(title);
+    QFont font(u"Tahoma"_s);
+    font.setPixelSize(15);
+    window->setFont(font);
+    window->setFixedSize(width, height);
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void MakePracticeButtons(QWidget *parent, int y, QPushButton **order, QPushButton **random)
+{
+    const int left = (parent->width() - 2 * 120 - 10) / 2;
+    *order = MakeButton(parent, u"btnOrder"_s, u"顺序练习"_s, QRect(left, y, 120, 40));
+    *random = MakeButton(parent, u"btnRandom"_s, u"随机练习"_s, QRect(left + 130, y, 120, 40));
+}
+
+bool StartPractice(PracticeHost *host, PracticeQuery::Selector selector, bool ordered, const QString &selection)
+{
+    try {
+        const QString sql = PracticeQuery::PracticeSql(selector, ordered, CurrentBank.TestTable, selection);
+        host->ShowCartTitle();
+        host->setStringGridContent(sql);
+        host->AppendModeText(PracticeQuery::ModeText(selector, ordered));
+        return true;
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+        return false;
+    }
+}
+
+int CountQuestions(PracticeQuery::Selector selector)
+{
+    try {
+        const SqliteTable table = SqliteHelper::GetTable(PracticeQuery::CountSql(selector, CurrentBank.TestTable));
+        return table.FieldAsInteger(u"Total"_s);
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+        return -1;
+    }
+}
+
+void UpdateQuestionTables(const std::function<bool(const QString &table)> &update)
+{
+    for (const QString &table : PracticeQuery::QuestionTables(CurrentBank.CarID))
+        update(table);
+}
+
+QString TimedCaption(const QString &text)
+{
+    return text + QTime::currentTime().toString(u"HH:mm:ss"_s);
+}
+
+} // namespace SelectorSupport

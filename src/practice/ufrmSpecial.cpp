@@ -1,0 +1,70 @@
+#include "ufrmSpecial.h"
+
+#include "DialogHelper.h"
+#include "GlobalHelper.h"
+#include "SelectorSupport.h"
+#include "SqliteHelper.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using PracticeQuery::Selector;
+
+namespace {
+constexpr int kEntryHeight = 45;
+constexpr int kColumns = 3;
+} // namespace
+
+TfrmSpecial::TfrmSpecial(PracticeHost *host, QWidget *owner) : TfrmBase(owner), m_host(host)
+{
+    setObjectName(u"frmSpecial"_s);
+    SelectorSupport::SetUpWindow(this, u"专项练习"_s, 494, 372);
+    lst1 = new CheckList(this);
+    lst1->setObjectName(u"lst1"_s);
+    lst1->setGeometry(10, 10, 474, 302);
+    // Entries run left to right in rows of three.
+    lst1->setFlow(QListView::LeftToRight);
+    lst1->setWrapping(true);
+    lst1->setResizeMode(QListView::Adjust);
+    lst1->setGridSize(QSize((474 - 2 * lst1->frameWidth()) / kColumns, kEntryHeight));
+    SelectorSupport::MakePracticeButtons(this, 322, &btnOrder, &btnRandom);
+    connect(btnOrder, &QPushButton::clicked, this, &TfrmSpecial::btnOrderClick);
+    connect(btnRandom, &QPushButton::clicked, this, &TfrmSpecial::btnRandomClick);
+}
+
+void TfrmSpecial::showEvent(QShowEvent *event)
+{
+    FormShow();
+    TfrmBase::showEvent(event);
+}
+
+void TfrmSpecial::FormShow()
+{
+    lst1->setEntries({}, kEntryHeight);
+    try {
+        QStringList entries;
+        for (SqliteTable table = SqliteHelper::GetTable(PracticeQuery::SpecialListSql(CurrentBank.SpecialTable));
+             !table.Eof(); table.Next())
+            entries << PracticeQuery::EntryText(table.FieldAsString(u"Title"_s), table.FieldAsString(u"Total"_s));
+        lst1->setEntries(entries, kEntryHeight);
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+    }
+}
+
+void TfrmSpecial::btnOrderClick()
+{
+    Start(true);
+}
+
+void TfrmSpecial::btnRandomClick()
+{
+    Start(false);
+}
+
+void TfrmSpecial::Start(bool ordered)
+{
+    const QString topics = PracticeQuery::TopicCondition(lst1->tickedTexts());
+    if (SelectorSupport::StartPractice(m_host, Selector::Special, ordered, topics))
+        close();
+}
