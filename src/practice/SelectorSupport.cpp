@@ -22,12 +22,12 @@ CheckList::CheckList(QWidget *parent) : QListWidget(parent)
     });
 }
 
-void CheckList::setEntries(const QStringList &texts, int entryHeight)
+void CheckList::setEntries(const QStringList &texts, QSize entrySize)
 {
     clear();
     for (const QString &text : texts) {
         auto *item = new QListWidgetItem(text, this);
-        item->setSizeHint(QSize(0, entryHeight));
+        item->setSizeHint(entrySize);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -16,8 +16,9 @@ class CheckList final : public QListWidget
 public:
     explicit CheckList(QWidget *parent);
 
-    // Replaces the entries, all unticked, each entryHeight pixels high.
-    void setEntries(const QStringList &texts, int entryHeight);
+    // Replaces the entries, all unticked, each of entrySize (width 0: the
+    // list's width).
+    void setEntries(const QStringList &texts, QSize entrySize);
     // 1-based positions of the ticked entries, first to last.
     QList<int> tickedPositions() const;
     QStringList tickedTexts() const;

@@ -30,13 +30,13 @@ void TfrmChapter::showEvent(QShowEvent *event)
 
 void TfrmChapter::FormShow()
 {
-    lst1->setEntries({}, 40);
+    lst1->setEntries({}, QSize(0, 40));
     try {
         QStringList entries;
         for (SqliteTable table = SqliteHelper::GetTable(PracticeQuery::ChapterListSql(CurrentBank.ChapterTable));
              !table.Eof(); table.Next())
             entries << PracticeQuery::EntryText(table.FieldAsString(u"Title"_s), table.FieldAsString(u"Total"_s));
-        lst1->setEntries(entries, 40);
+        lst1->setEntries(entries, QSize(0, 40));
     } catch (const SqliteError &error) {
         DialogHelper::ShowError(error.message());
     }

@@ -6,6 +6,7 @@
 #include "SqliteHelper.h"
 
 #include <QPushButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 using PracticeQuery::Selector;
@@ -26,10 +27,17 @@ TfrmSpecial::TfrmSpecial(PracticeHost *host, QWidget *owner) : TfrmBase(owner), 
     lst1->setFlow(QListView::LeftToRight);
     lst1->setWrapping(true);
     lst1->setResizeMode(QListView::Adjust);
-    lst1->setGridSize(QSize((474 - 2 * lst1->frameWidth()) / kColumns, kEntryHeight));
+    lst1->setUniformItemSizes(true);
     SelectorSupport::MakePracticeButtons(this, 322, &btnOrder, &btnRandom);
     connect(btnOrder, &QPushButton::clicked, this, &TfrmSpecial::btnOrderClick);
     connect(btnRandom, &QPushButton::clicked, this, &TfrmSpecial::btnRandomClick);
+}
+
+QSize TfrmSpecial::EntrySize() const
+{
+    // Room is kept for a scroll bar: the rows wrap as if it were there.
+    const int room = lst1->width() - 2 * lst1->frameWidth() - lst1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QSize(room / kColumns, kEntryHeight);
 }
 
 void TfrmSpecial::showEvent(QShowEvent *event)
@@ -40,13 +48,13 @@ void TfrmSpecial::showEvent(QShowEvent *event)
 
 void TfrmSpecial::FormShow()
 {
-    lst1->setEntries({}, kEntryHeight);
+    lst1->setEntries({}, EntrySize());
     try {
         QStringList entries;
         for (SqliteTable table = SqliteHelper::GetTable(PracticeQuery::SpecialListSql(CurrentBank.SpecialTable));
              !table.Eof(); table.Next())
             entries << PracticeQuery::EntryText(table.FieldAsString(u"Title"_s), table.FieldAsString(u"Total"_s));
-        lst1->setEntries(entries, kEntryHeight);
+        lst1->setEntries(entries, EntrySize());
     } catch (const SqliteError &error) {
         DialogHelper::ShowError(error.message());
     }

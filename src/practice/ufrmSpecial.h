@@ -19,6 +19,7 @@ protected:
 
 private:
     void FormShow();
+    QSize EntrySize() const;
     void btnOrderClick();
     void btnRandomClick();
     void Start(bool ordered);
