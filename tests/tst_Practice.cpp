@@ -443,7 +443,8 @@ private slots:
         for (QAction *action : p.find<QMenu>(u"pmMenu"_s)->actions())
             context << (action->isSeparator() ? u"-"_s : action->text());
         QCOMPARE(context, (QStringList{u"题库选择"_s, u"-"_s, u"顺序练习"_s, u"随机练习"_s, u"-"_s, u"全真模拟"_s,
-                                       u"成绩统计"_s, u"-"_s, u"语音设置"_s, u"试题字体"_s, u"创建桌面快捷方式"_s}));
+                                       u"成绩统计"_s, u"-"_s, u"语音设置"_s, u"试题字体"_s, u"答题习惯"_s,
+                                       u"软件信息"_s, u"快捷键"_s, u"创建桌面快捷方式"_s}));
         // A right click anywhere on the window opens the context menu.
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 80), p.window->mapToGlobal(QPoint(20, 80)));
         QCoreApplication::sendEvent(p.find<QLabel>(u"lblQuestion"_s), &event);
@@ -453,9 +454,11 @@ private slots:
         p.find<QMenu>(u"pmMenu"_s)->findChild<QAction *>(u"mniN8"_s)->trigger();
         QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"［随机练习］"_s));
         // The exam and score windows are made once and kept.
-        for (const auto &[item, window] : {std::pair{u"mniTest"_s, u"frmNotice"_s}, {u"mniScore"_s, u"frmScoreManage"_s}}) {
+        for (const auto &[item, window] : {std::pair{u"mniTest"_s, u"frmNotice"_s}, {u"mniScore"_s, u"frmScoreManage"_s},
+                                           {u"mniN2"_s, u"frmCustom"_s}, {u"mniN4"_s, u"frmSoftInfo"_s},
+                                           {u"mniN3"_s, u"frmShortcut"_s}}) {
             for (int i = 0; i < 2; ++i)
-                p.window->menuBar()->findChild<QAction *>(item)->trigger();
+                p.window->findChild<QAction *>(item)->trigger();
             QCOMPARE(p.window->findChildren<QWidget *>(window).size(), 1);
             QVERIFY(p.find<QWidget>(window)->isVisible());
         }

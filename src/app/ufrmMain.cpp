@@ -16,6 +16,9 @@
 #include "mohe_config.h"
 #include "ufrmBigPic.h"
 #include "ufrmCar.h"
+#include "ufrmCustom.h"
+#include "ufrmShortcut.h"
+#include "ufrmSoftInfo.h"
 #include "ufrmNotice.h"
 #include "ufrmScoreManage.h"
 #include "ufrmVoice.h"
@@ -360,7 +363,12 @@ void TfrmMain::CreateMenus()
 
     QMenu *settings = menuBar()->addMenu(u"软件设置"_s);
     settings->setObjectName(u"mniSettings"_s);
-    addItems(settings, {{"mniN1", "语音设置"}, {"mniN5", "试题字体"}, {"mniN18", "创建桌面快捷方式"}});
+    addItems(settings, {{"mniN1", "语音设置"},
+                        {"mniN5", "试题字体"},
+                        {"mniN2", "答题习惯"},
+                        {"mniN4", "软件信息"},
+                        {"mniN3", "快捷键"},
+                        {"mniN18", "创建桌面快捷方式"}});
     addTopItem("mniHomePage", "官方网站");
     QMenu *contact = menuBar()->addMenu(u"联系客服"_s);
     contact->setObjectName(u"mniContact"_s);
@@ -378,6 +386,9 @@ void TfrmMain::CreateMenus()
                       {nullptr, nullptr},
                       {"mniN19", "语音设置"},
                       {"mniN20", "试题字体"},
+                      {"mniN21", "答题习惯"},
+                      {"mniN22", "软件信息"},
+                      {"mniN23", "快捷键"},
                       {"mniN24", "创建桌面快捷方式"}});
 
     // The bank-editing commands, shown only to the bank's editor.
@@ -1016,13 +1027,15 @@ void TfrmMain::MainMenuClick(const QString &caption)
             m_notice = new TfrmNotice(this, this);
         ShowKeptWindow(m_notice);
     } else if (caption == u"成绩统计"_s) {
-        if (!m_scoreManage)
-            m_scoreManage = new TfrmScoreManage(this);
-        ShowKeptWindow(m_scoreManage);
+        ShowKeptWindow(KeptWindow<TfrmScoreManage>(m_scoreManage));
     } else if (caption == u"语音设置"_s) {
-        if (!m_voice)
-            m_voice = new TfrmVoice(this);
-        ShowKeptWindow(m_voice);
+        ShowKeptWindow(KeptWindow<TfrmVoice>(m_voice));
+    } else if (caption == u"答题习惯"_s) {
+        ShowKeptWindow(KeptWindow<TfrmCustom>(m_custom));
+    } else if (caption == u"软件信息"_s) {
+        ShowKeptWindow(KeptWindow<TfrmSoftInfo>(m_softInfo));
+    } else if (caption == u"快捷键"_s) {
+        ShowKeptWindow(KeptWindow<TfrmShortcut>(m_shortcut));
     } else if (caption == u"试题字体"_s) {
         ShowQuestionFontDialog();
     } else if (caption == u"创建桌面快捷方式"_s) {

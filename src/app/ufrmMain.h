@@ -20,7 +20,10 @@ class QTimer;
 class QWidget;
 class TfrmBigPic;
 class TfrmCar;
+class TfrmCustom;
 class TfrmNotice;
+class TfrmShortcut;
+class TfrmSoftInfo;
 class TfrmScoreManage;
 class TfrmVoice;
 
@@ -135,6 +138,14 @@ private:
     void tmClearMemoryTimer();
     void ShowQuestionFontDialog();
     void ShowKeptWindow(QWidget *window);
+    // The window kept in field, made on first use with this window as owner.
+    template<typename Window>
+    Window *KeptWindow(Window *&field)
+    {
+        if (!field)
+            field = new Window(this);
+        return field;
+    }
     void FormKeyPress(int key);
     bool IsReadAloudOn() const;
     bool IsListeningOn() const;
@@ -194,6 +205,9 @@ private:
     TfrmVoice *m_voice = nullptr;
     TfrmNotice *m_notice = nullptr;
     TfrmScoreManage *m_scoreManage = nullptr;
+    TfrmCustom *m_custom = nullptr;
+    TfrmSoftInfo *m_softInfo = nullptr;
+    TfrmShortcut *m_shortcut = nullptr;
 
     QString m_analysis;         // the analysis of the question on screen
     bool m_analysisShown = false; // whether memAnalysis holds it yet
