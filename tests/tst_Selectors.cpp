@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,25 @@ private slots:
         QTest::mouseClick(chapter.findChild<QPushButton *>(u"btnRandom"_s), Qt::LeftButton);
         QCOMPARE(p.window->FTestCount, 0);
         QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"［章节练习 - 随机练习］"_s));
+    }
+
+    // The saved position is that of ordered practice of the whole bank: a
+    // chapter list in order neither offers it nor writes its own numbers over it.
+    void partialOrderedPractice_leavesTheSavedPositionAlone()
+    {
+        TestBank bank(selectorBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        DialogHelper::AnswerNext(QMessageBox::No);
+        ProgramDriver p(bank, u"LastTestID1=11"_s);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        TfrmChapter chapter(p.window.get(), p.window.get());
+        chapter.show();
+        clickEntryText(chapter.findChild<CheckList *>(u"lst1"_s), 0);
+        QTest::mouseClick(chapter.findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+        p.key(Qt::Key_B);
+        QCOMPARE(p.setting(u"LastTestID1"_s), u"11"_s);
     }
 
     void specialPractice_joinsTopicsByOr_data()

@@ -16,6 +16,10 @@
 #include "mohe_config.h"
 #include "ufrmBigPic.h"
 #include "ufrmCar.h"
+#include "ufrmChapter.h"
+#include "ufrmSpecial.h"
+#include "ufrmUndo.h"
+#include "ufrmWrong.h"
 #include "ufrmCustom.h"
 #include "ufrmShortcut.h"
 #include "ufrmSoftInfo.h"
@@ -358,6 +362,10 @@ void TfrmMain::CreateMenus()
     addTopItem("mniChangeCar", "题库选择");
     addTopItem("mniOrderPractise", "顺序练习");
     addTopItem("mniRandomPractise", "随机练习");
+    addTopItem("mniChapterPractise", "章节练习");
+    addTopItem("mniSpecialPractise", "专项练习");
+    addTopItem("mniWrongPractise", "错题练习");
+    addTopItem("mniUndoPractise", "未做习题");
     addTopItem("mniTest", "全真模拟");
     addTopItem("mniScore", "成绩统计");
 
@@ -380,6 +388,10 @@ void TfrmMain::CreateMenus()
                       {nullptr, nullptr},
                       {"mniN7", "顺序练习"},
                       {"mniN8", "随机练习"},
+                      {"mniN10", "章节练习"},
+                      {"mniN11", "专项练习"},
+                      {"mniN12", "错题练习"},
+                      {"mniN9", "未做习题"},
                       {nullptr, nullptr},
                       {"mniN13", "全真模拟"},
                       {"mniN14", "成绩统计"},
@@ -634,7 +646,9 @@ void TfrmMain::ShowCurrentCell()
 
 void TfrmMain::SaveLastTestID()
 {
-    if (lblCarTitle->text().contains(u"顺序练习"_s))
+    // Only ordered practice of the whole bank: the chapter, topic, wrong and
+    // undone lists in order ("［章节练习 - 顺序练习］") number their own questions.
+    if (lblCarTitle->text().endsWith(u"［顺序练习］"_s))
         IniHelper::WriteIniInteger(u"Main"_s, u"LastTestID"_s + QString::number(CurrentBank.CarID), FIndex,
                                    kConfigFile);
 }
@@ -1022,10 +1036,16 @@ void TfrmMain::MainMenuClick(const QString &caption)
         StartWholeBankPractice(true);
     } else if (caption == u"随机练习"_s) {
         StartWholeBankPractice(false);
+    } else if (caption == u"章节练习"_s) {
+        ShowKeptWindow(KeptSelector<TfrmChapter>(m_chapter));
+    } else if (caption == u"专项练习"_s) {
+        ShowKeptWindow(KeptSelector<TfrmSpecial>(m_special));
+    } else if (caption == u"错题练习"_s) {
+        ShowKeptWindow(KeptSelector<TfrmWrong>(m_wrong));
+    } else if (caption == u"未做习题"_s) {
+        ShowKeptWindow(KeptSelector<TfrmUndo>(m_undo));
     } else if (caption == u"全真模拟"_s) {
-        if (!m_notice)
-            m_notice = new TfrmNotice(this, this);
-        ShowKeptWindow(m_notice);
+        ShowKeptWindow(KeptSelector<TfrmNotice>(m_notice));
     } else if (caption == u"成绩统计"_s) {
         ShowKeptWindow(KeptWindow<TfrmScoreManage>(m_scoreManage));
     } else if (caption == u"语音设置"_s) {

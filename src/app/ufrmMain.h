@@ -20,7 +20,11 @@ class QTimer;
 class QWidget;
 class TfrmBigPic;
 class TfrmCar;
+class TfrmChapter;
 class TfrmCustom;
+class TfrmSpecial;
+class TfrmUndo;
+class TfrmWrong;
 class TfrmNotice;
 class TfrmShortcut;
 class TfrmSoftInfo;
@@ -146,6 +150,14 @@ private:
             field = new Window(this);
         return field;
     }
+    // The same for the windows that start practice or exams on this window.
+    template<typename Window>
+    Window *KeptSelector(Window *&field)
+    {
+        if (!field)
+            field = new Window(this, this);
+        return field;
+    }
     void FormKeyPress(int key);
     bool IsReadAloudOn() const;
     bool IsListeningOn() const;
@@ -205,6 +217,10 @@ private:
     TfrmVoice *m_voice = nullptr;
     TfrmNotice *m_notice = nullptr;
     TfrmScoreManage *m_scoreManage = nullptr;
+    TfrmChapter *m_chapter = nullptr;
+    TfrmSpecial *m_special = nullptr;
+    TfrmWrong *m_wrong = nullptr;
+    TfrmUndo *m_undo = nullptr;
     TfrmCustom *m_custom = nullptr;
     TfrmSoftInfo *m_softInfo = nullptr;
     TfrmShortcut *m_shortcut = nullptr;

@@ -82,6 +82,9 @@ bool StartPractice(PracticeHost *host, PracticeQuery::Selector selector, bool or
 {
     try {
         const QString sql = PracticeQuery::PracticeSql(selector, ordered, CurrentBank.TestTable, selection);
+        // The saved position belongs to ordered practice of the whole bank; a
+        // part of the bank neither offers nor overwrites it.
+        host->SetOfferResume(false);
         host->ShowCartTitle();
         host->setStringGridContent(sql);
         host->AppendModeText(PracticeQuery::ModeText(selector, ordered));
