@@ -21,7 +21,7 @@ click 1010 416 0.8
 import -window root -crop 1124x692+0+0 "$out/practice.png"
 
 # Mock exam: the notice's "确 定", then answers by the first and second buttons.
-click 219 9 1.5
+click 467 9 1.5
 click 721 426 2
 for answer in 540 601 540 540 601 662 540 601 601 540 540 601 540 601 540 601 540 540 601 540 601 540 540 601; do
   click "$answer" 340 0.25
