@@ -111,11 +111,11 @@ public:
             const bool animated = q.picName.endsWith(u".gif"_s);
             if (q.specialId.contains(u'Q') != animated)
                 return fail(u"special"_s, u"Q marks exactly the questions with an animated (.gif) picture"_s);
-            const QString stem = q.picName.chopped(4);
-            const QString source = animated ? m_pictureDir + u'/' + stem + u"/01.svg"_s
-                                            : m_pictureDir + u'/' + stem + u".svg"_s;
-            if (!QFileInfo::exists(source))
-                return fail(u"pic"_s, u"picture source %1 not found"_s.arg(QFileInfo(source).fileName()));
+            if (pictureSourceOf(m_pictureDir, q.picName) == PictureSource::None) {
+                const QString stem = q.picName.chopped(4);
+                const QString drawn = animated ? stem + u"/01.svg"_s : stem + u".svg"_s;
+                return fail(u"pic"_s, u"picture source %1 not found (nor a picture file %2)"_s.arg(drawn, q.picName));
+            }
         } else if (q.specialId.contains(u'Q')) {
             return fail(u"special"_s, u"Q marks exactly the questions with an animated (.gif) picture"_s);
         }
@@ -149,6 +149,88 @@ int chapterIdOf(const QString &tableName)
 QString pictureFolderOf(const QString &tableName)
 {
     return tableName.startsWith(u"tb_km4_"_s) && !tableName.endsWith(u"_motuo"_s) ? u"Pic4"_s : u"Pic1"_s;
+}
+
+bool decodeValue(const QString &written, QString &value, QString &error)
+{
+    value.clear();
+    value.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c != u'\\') {
+            value += c;
+            continue;
+        }
+        if (++i == written.size()) {
+            error = u"a value ends in a lone backslash (write \\\\ for a backslash)"_s;
+            return false;
+        }
+        switch (written.at(i).unicode()) {
+        case u'\\': value += u'\\'; break;
+        case u'n': value += u'\n'; break;
+        case u'r': value += u'\r'; break;
+        case u't': value += u'\t'; break;
+        case u's': value += u' '; break;
+        case u'u': {
+            static const QRegularExpression hex(u"^[0-9A-Fa-f]{4}$"_s);
+            const QString digits = written.mid(i + 1, 4);
+            if (!hex.match(digits).hasMatch()) {
+                error = u"\\u takes four hex digits"_s;
+                return false;
+            }
+            value += QChar(digits.toUShort(nullptr, 16));
+            i += 4;
+            break;
+        }
+        default:
+            error = u"unknown escape \\%1 (write \\\\ for a backslash)"_s.arg(written.at(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString encodeValue(const QString &value)
+{
+    qsizetype first = 0;
+    qsizetype last = value.size();
+    while (first < last && value.at(first).isSpace())
+        ++first;
+    while (last > first && value.at(last - 1).isSpace())
+        --last;
+    QString written;
+    written.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const bool atAnEnd = i < first || i >= last;
+        if (c == u'\\')
+            written += u"\\\\"_s;
+        else if (c == u'\n')
+            written += u"\\n"_s;
+        else if (c == u'\r')
+            written += u"\\r"_s;
+        else if (c == u'\t')
+            written += u"\\t"_s;
+        else if (c == u' ' && atAnEnd)
+            written += u"\\s"_s;
+        else if ((atAnEnd && c.isSpace()) || c.category() == QChar::Other_Control)
+            written += u"\\u"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+        else
+            written += c;
+    }
+    return written;
+}
+
+PictureSource pictureSourceOf(const QString &pictureDir, const QString &picName)
+{
+    const QString stem = pictureDir + u'/' + picName.chopped(4);
+    if (picName.endsWith(u".gif"_s) && QFileInfo::exists(stem + u"/01.svg"_s))
+        return PictureSource::Frames;
+    if (picName.endsWith(u".jpg"_s) && QFileInfo::exists(stem + u".svg"_s))
+        return PictureSource::Svg;
+    if (QFileInfo(pictureDir + u'/' + picName).isFile())
+        return PictureSource::File;
+    return PictureSource::None;
 }
 
 bool parseFile(const QString &filePath, const QString &tableName, const QString &pictureDir, SourceTable &table,
@@ -221,7 +303,12 @@ bool parseFile(const QString &filePath, const QString &tableName, const QString 
         }
         if (fields.isEmpty())
             recordLine = lineNo;
-        fields.insert(key, row.mid(colon + 1).trimmed());
+        QString value, escapeError;
+        if (!decodeValue(row.mid(colon + 1).trimmed(), value, escapeError)) {
+            error = {shown, lineNo, escapeError};
+            return false;
+        }
+        fields.insert(key, value);
         lines.insert(key, lineNo);
     }
     return finishRecord();

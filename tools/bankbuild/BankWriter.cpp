@@ -200,7 +200,17 @@ bool writeGif(const QList<QImage> &frames, const QString &path, QString &error)
 bool renderOne(const QString &picName, const QString &pictureDir, const QString &target, QString &error)
 {
     const QString stem = picName.chopped(4);
-    if (picName.endsWith(u".gif"_s)) {
+    const BankSource::PictureSource source = BankSource::pictureSourceOf(pictureDir, picName);
+    if (source == BankSource::PictureSource::File) {
+        // A picture given as it is (a photo, or one exported from a bank): copied byte for byte.
+        if (!QFile::copy(pictureDir + u'/' + picName, target)) {
+            error = u"%1: cannot copy to %2"_s.arg(picName, target);
+            return false;
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return true;
+    }
+    if (source == BankSource::PictureSource::Frames) {
         const QDir frameDir(pictureDir + u'/' + stem);
         QList<QImage> frames;
         for (const QString &frameFile : frameDir.entryList({u"*.svg"_s}, QDir::Files, QDir::Name)) {

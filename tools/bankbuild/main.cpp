@@ -1,6 +1,9 @@
 // bankbuild: turns the text sources of the question bank into the program's data
 // folder (Data.dll, Pic1/, Pic4/). Stops at the first fault with file:line: message.
+// With --export it goes the other way: the questions and the undrawn pictures of a
+// data folder back into text sources.
 
+#include "BankExport.h"
 #include "BankSource.h"
 #include "BankWriter.h"
 #include "mohe_config.h"
@@ -33,9 +36,30 @@ int main(int argc, char *argv[])
     parser.addOption({u"bank"_s, u"Source folder holding questions/ and pictures/ (and schema.sql)."_s, u"dir"_s});
     parser.addOption({u"schema"_s, u"Schema file (default: <bank>/schema.sql)."_s, u"file"_s});
     parser.addOption({u"out"_s, u"Data folder to write Data.dll, Pic1/ and Pic4/ into."_s, u"dir"_s});
+    parser.addOption({u"export"_s, u"Data folder whose Data.dll (only read) is written back as sources into --bank."_s,
+                      u"dir"_s});
+    parser.addOption({u"sources"_s, u"With --export: a bank folder whose pictures/ drawings count as present."_s,
+                      u"dir"_s});
+    parser.addOption({u"force"_s, u"With --export: overwrite question files already in <bank>/questions."_s});
     parser.process(app);
-    if (!parser.isSet(u"bank"_s) || !parser.isSet(u"out"_s))
-        return fail(u"usage: bankbuild --bank <dir> [--schema <file>] --out <dir>"_s);
+    if (parser.isSet(u"export"_s)) {
+        if (!parser.isSet(u"bank"_s) || parser.isSet(u"out"_s) || parser.isSet(u"schema"_s))
+            return fail(u"usage: bankbuild --export <data dir> --bank <dir> [--sources <dir>] [--force]"_s);
+        const ExportRequest request{parser.value(u"export"_s), parser.value(u"bank"_s), parser.value(u"sources"_s),
+                                    QByteArrayLiteral(MOHE_BANK_KEY), parser.isSet(u"force"_s)};
+        ExportSummary summary;
+        QString error;
+        if (!BankExport::exportBank(request, summary, error))
+            return fail(u"bankbuild: "_s + error);
+        for (const QString &warning : std::as_const(summary.warnings))
+            std::fprintf(stderr, "bankbuild: warning: %s\n", warning.toLocal8Bit().constData());
+        std::printf("bankbuild: exported %d questions in %d tables and copied %d pictures -> %s\n", summary.questions,
+                    summary.tables, summary.pictures, QFile::encodeName(QDir(request.bankDir).absolutePath()).constData());
+        return 0;
+    }
+    if (!parser.isSet(u"bank"_s) || !parser.isSet(u"out"_s) || parser.isSet(u"sources"_s) || parser.isSet(u"force"_s))
+        return fail(u"usage: bankbuild --bank <dir> [--schema <file>] --out <dir>\n"
+                    "       bankbuild --export <data dir> --bank <dir> [--sources <dir>] [--force]"_s);
 
     const QDir bank(parser.value(u"bank"_s));
     const QString schemaPath = parser.isSet(u"schema"_s) ? parser.value(u"schema"_s) : bank.filePath(u"schema.sql"_s);
