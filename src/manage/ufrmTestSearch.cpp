@@ -332,3 +332,8 @@ QString TfrmTestSearch::Cell(int row, int column) const
 {
     return m_sorted->index(row - 1, column).data().toString();
 }
+
+TfrmTestView *TfrmTestSearch::viewer() const
+{
+    return m_view;
+}

@@ -60,7 +60,7 @@ public:
     QString Cell(int row, int column) const;
 
     // Created by the first search or double click; null before.
-    TfrmTestView *viewer() const { return m_view; }
+    TfrmTestView *viewer() const;
     // The bank the listed rows were found in.
     const TCurrentBank &searchedBank() const { return m_searchedBank; }
 

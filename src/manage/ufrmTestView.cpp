@@ -176,9 +176,9 @@ void TfrmTestView::ShowTestView(const QString &aTestID, const QString &aTableNam
     if (row.RowCount() == 0)
         return;
     lblTest->setText(TestSearch::ViewText(row));
-    // Room below the text so that its end never hides under the picture.
     ShowPicture(row.FieldAsString(u"PicName"_s).trimmed(), bank.PicPath);
-    lblTest->setContentsMargins(0, 0, 0, imgTest->isVisible() ? imgTest->height() + 16 : 0);
+    // The text wraps to the left of the picture, so none of it hides under it.
+    lblTest->setContentsMargins(0, 0, imgTest->isVisible() ? imgTest->width() + 16 : 0, 0);
     sScrollBox1->verticalScrollBar()->setValue(0);
     sScrollBox1->horizontalScrollBar()->setValue(0);
 }

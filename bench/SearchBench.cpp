@@ -1,0 +1,182 @@
+#include "SearchBench.h"
+
+#include "GlobalHelper.h"
+#include "PracticeHost.h"
+#include "Sqlite/SqliteDatabase.h"
+#include "TestSearch.h"
+#include "mohe_config.h"
+#include "ufrmTestSearch.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProcess>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRounds = 9;
+constexpr int kPerTable = 2500; // four shared chapter tables: 10,000 questions in bank 1
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+void report(const char *what, double ms, const char *against, double baseMs)
+{
+    std::printf("  %-44s %9.3f ms   %-34s %9.3f ms   ratio %7.2f\n", what, ms, against, baseMs,
+                baseMs > 0 ? ms / baseMs : 0.0);
+}
+
+// Every question says 驾驶; one in a hundred also says 隧道.
+bool buildBank(const QString &root)
+{
+    QDir().mkpath(root + u"/bank/questions"_s);
+    QDir().mkpath(root + u"/bank/pictures"_s);
+    for (int table = 1; table <= 4; ++table) {
+        QString text;
+        for (int id = 1; id <= kPerTable; ++id) {
+            const bool choice = id % 2 == 0;
+            text += u"id: %1\nspecial: %2\nquestion: 搜索测试题%3-%1：驾驶机动车%4时，遇到这种情况应当怎样做？\n"_s
+                        .arg(id)
+                        .arg(choice ? u"CAJ"_s : u"EAJ"_s)
+                        .arg(table)
+                        .arg(id % 100 == 0 ? u"通过隧道"_s : u"在道路上行驶"_s);
+            text += choice ? u"A: 减速慢行\nB: 停车等待\nC: 加速通过\nD: 鸣喇叭示意\nanswer: B\n"_s
+                           : (id % 4 == 1 ? u"answer: 对\n"_s : u"answer: 错\n"_s);
+            text += u"analysis: 测试解析。\n\n"_s;
+        }
+        QFile file(root + u"/bank/questions/tb_km1_chapter%1.txt"_s.arg(table));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(text.toUtf8());
+    }
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral(MOHE_BANKBUILD), {u"--bank"_s, root + u"/bank"_s, u"--schema"_s,
+                                                  QStringLiteral(MOHE_SCHEMA), u"--out"_s, root + u"/Data"_s});
+    build.waitForFinished(600000);
+    if (build.exitCode() != 0)
+        std::fprintf(stderr, "%s\n", build.readAll().constData());
+    return build.exitCode() == 0;
+}
+
+sqlite3 *openKeyed(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key(MOHE_BANK_KEY);
+    sqlite3_key(db, key.constData(), int(key.size()));
+    return db;
+}
+
+// Runs a query with text parameters and reads every value of every row;
+// returns the number of rows.
+int run(sqlite3 *db, const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    for (int i = 0; i < params.size(); ++i) {
+        const QByteArray value = params.at(i).toString().toUtf8();
+        sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            sqlite3_column_text(stmt, i);
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+class NoHost final : public PracticeHost
+{
+public:
+    void ShowCartTitle() override {}
+    void StartWholeBankPractice(bool) override {}
+    void setStringGridContent(const QString &) override {}
+    void AppendModeText(const QString &) override {}
+    void SetOfferResume(bool) override {}
+    void SetAutoSetIsWrongFalse() override {}
+    void ReadTest(const QString &) override {}
+};
+
+} // namespace
+
+void RunSearchBench(const QString &workDir)
+{
+    if (!buildBank(workDir)) {
+        std::printf("  search bench: the bank could not be built\n");
+        return;
+    }
+    const QByteArray previousDataDir = qgetenv("MOHE_DATA_DIR");
+    SqliteDatabase::CloseAll();
+    qputenv("MOHE_DATA_DIR", QFile::encodeName(workDir + u"/Data"_s));
+    const QString dbPath = workDir + u"/Data/Data.dll"_s;
+    const TCurrentBank savedBank = CurrentBank;
+    SetCurrentBank(1);
+
+    std::printf("\nsearch bench: %d-question bank, all option columns, medians of %d rounds\n\n", 4 * kPerTable,
+                kRounds);
+    {
+        QMainWindow owner;
+        owner.show();
+        NoHost host;
+        TfrmTestSearch search(&host, &owner);
+        search.show();
+        search.findChild<QRadioButton *>(u"rbCar0"_s)->setChecked(true);
+        for (const QChar letter : u"ABCD"_s)
+            search.findChild<QCheckBox *>(u"chkOption"_s + letter)->setChecked(true);
+        auto *keyword = search.findChild<QLineEdit *>(u"edtKeyword"_s);
+
+        sqlite3 *held = openKeyed(dbPath);
+        struct Case
+        {
+            const char *what;
+            QString keyword;
+        };
+        const Case cases[] = {{"search, every question found", u"驾驶"_s}, {"search, one in a hundred found", u"隧道"_s}};
+        for (const Case &c : cases) {
+            keyword->setText(c.keyword);
+            search.btnSearchClick(); // warm-up: opens the connection, creates the viewer
+            const int found = search.RowCount();
+            const TestSearch::Statement statement = TestSearch::SearchStatement(
+                CurrentBank.TestTable, CurrentBank.ChapterTable, c.keyword, {true, true, true, true});
+            QList<double> times, floor;
+            int floorRows = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                QElapsedTimer timer;
+                timer.start();
+                search.btnSearchClick();
+                times << timer.nsecsElapsed() / 1e6;
+                timer.restart();
+                floorRows = run(held, statement.text, statement.params);
+                floor << timer.nsecsElapsed() / 1e6;
+            }
+            if (floorRows != found)
+                std::printf("  (the window listed %d rows, the SQL gave %d)\n", found, floorRows);
+            std::printf("  %d rows:\n", found);
+            report(c.what, median(times), "floor: same SQL, open connection", median(floor));
+        }
+        sqlite3_close(held);
+    }
+
+    CurrentBank = savedBank;
+    SqliteDatabase::CloseAll();
+    if (previousDataDir.isEmpty())
+        qunsetenv("MOHE_DATA_DIR");
+    else
+        qputenv("MOHE_DATA_DIR", previousDataDir);
+}
