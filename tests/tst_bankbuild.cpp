@@ -2,6 +2,8 @@
 #include "TestBank.h"
 #include "mohe_config.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -84,6 +86,75 @@ QString scoresOf(const QString &dbPath)
         .FieldAsString(u"x"_s);
 }
 
+// bankbuild with these arguments; returns its exit code and puts stdout+stderr in output.
+int runBankbuildWith(const QStringList &arguments, QString &output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(MOHE_BANKBUILD), arguments);
+    process.waitForFinished(120000);
+    output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Runs one statement with text binds on a keyed database.
+bool execKeyed(const QString &path, const QString &sql, const QStringList &binds = {})
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+              && sqlite3_key(db, kKey.constData(), int(kKey.size())) == SQLITE_OK
+              && sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr) == SQLITE_OK;
+    QList<QByteArray> values;
+    for (const QString &b : binds)
+        values << b.toUtf8();
+    for (int i = 0; ok && i < values.size(); ++i)
+        ok = sqlite3_bind_text(stmt, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC) == SQLITE_OK;
+    ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok;
+}
+
+// quote(column) of every row of a table in id order, so that types and NULLs show too.
+QStringList columnOf(const QString &path, const QString &table, const QString &column)
+{
+    QStringList values;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = "SELECT quote(" + column.toUtf8() + ") FROM " + table.toUtf8() + " ORDER BY id";
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_key(db, kKey.constData(), int(kKey.size())) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    } else {
+        values << u"<unreadable: %1>"_s.arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return values;
+}
+
+QByteArray jpegOf(QRgb colour)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 80);
+    return bytes;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class tst_bankbuild : public QObject
@@ -129,6 +200,10 @@ private slots:
         QTest::newRow("duplicate question") << t << with(u"题二"_s, u"好题一"_s) << u":14:"_s << u"twice"_s;
         QTest::newRow("unknown key") << t << e + u"answr: 对\n"_s << u":17:"_s << u"expected 'key: value'"_s;
         QTest::newRow("key twice") << t << e + u"answer: 错\n"_s << u":17:"_s << u"given twice"_s;
+        QTest::newRow("escapes") << t << with(u"题二"_s, u"\\s题\\n二\\\\\\u3000"_s) << QString() << QString();
+        QTest::newRow("unknown escape") << t << with(u"题二"_s, u"题二\\q"_s) << u":14:"_s << u"unknown escape \\q"_s;
+        QTest::newRow("lone backslash") << t << with(u"题二"_s, u"题二\\"_s) << u":14:"_s << u"lone backslash"_s;
+        QTest::newRow("short \\u") << t << with(u"题二"_s, u"题二\\u30"_s) << u":14:"_s << u"four hex digits"_s;
         QTest::newRow("unknown table") << u"tb_km1_chapter9"_s << e << u"tb_km1_chapter9.txt"_s
                                        << u"not a chapter table"_s;
     }
@@ -311,6 +386,148 @@ private slots:
         QVERIFY2(output.contains(u"kept unchanged as "_s + asidePath), qPrintable(output));
         QVERIFY2(!output.contains(u"carried over"_s), qPrintable(output));
         QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s), u"1 甲题 0/0/0"_s);
+    }
+
+    void exportThenBuild_givesBackTheEditedRows()
+    {
+        QTemporaryDir dir;
+        const QString bankDir = dir.filePath(u"bank"_s);
+        const QString dataDir = dir.filePath(u"Data"_s);
+        const QString db = dataDir + u"/Data.dll"_s;
+        QVERIFY(writeTextFile(bankDir + u"/questions/tb_km1_chapter1.txt"_s,
+                              u"# 科目一 第一章 测试\n"
+                              "id: 1\nspecial: CAF\nquestion: 第一行\\n第二行，哪个说法正确？\n"
+                              "A: 他说\"停车\"\nB: 标志写着'慢'\nC: \\s前面有空格\nD: 路径 C:\\\\bank\\\\pic\nanswer: A\n"
+                              "analysis: 罚款100%；%1 与 %2 都不是占位符。\n\n"
+                              "id: 2\nspecial: EA\nquestion: # 井号开头的题目\nanswer: 对\nanalysis: 结尾有空格\\s\n\n"
+                              "id: 3\nspecial: EBO\nquestion: 这个标志表示什么？\npic: sign.jpg\nanswer: 错\n"
+                              "analysis: 解析。\n"_s));
+        QVERIFY(writeTextFile(bankDir + u"/questions/tb_km4_chapter1.txt"_s,
+                              u"id: 1\nspecial: EB\nquestion: 照片题。\npic: photo.jpg\nanswer: 对\n"
+                              "analysis: “中文引号”与「」。\n"_s));
+        QVERIFY(writeTextFile(bankDir + u"/pictures/sign.svg"_s,
+                              u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                              "<circle cx=\"20\" cy=\"15\" r=\"12\" fill=\"#c00\"/></svg>"_s));
+        const QByteArray photo = jpegOf(qRgb(30, 120, 200));
+        QVERIFY(!photo.isEmpty() && writeBytes(bankDir + u"/pictures/photo.jpg"_s, photo));
+        QString output;
+        QVERIFY2(TestBank::runBankbuild(bankDir, dataDir, output) == 0, qPrintable(output));
+
+        // What the escapes stand for.
+        auto quoted = [](QString text) -> QString { return u'\'' + text.replace(u'\'', u"''"_s) + u'\''; };
+        const QList<QStringList> decoded = {
+            {u"tb_km1_chapter1"_s, u"Question"_s, u"第一行\n第二行，哪个说法正确？"_s},
+            {u"tb_km1_chapter1"_s, u"OptionA"_s, u"他说\"停车\""_s},
+            {u"tb_km1_chapter1"_s, u"OptionB"_s, u"标志写着'慢'"_s},
+            {u"tb_km1_chapter1"_s, u"OptionC"_s, u" 前面有空格"_s},
+            {u"tb_km1_chapter1"_s, u"OptionD"_s, u"路径 C:\\bank\\pic"_s},
+            {u"tb_km1_chapter1"_s, u"Analysis"_s, u"罚款100%；%1 与 %2 都不是占位符。"_s},
+        };
+        for (const QStringList &d : decoded)
+            QCOMPARE(columnOf(db, d[0], d[1]).value(0), quoted(d[2]));
+        QCOMPARE(columnOf(db, u"tb_km1_chapter1"_s, u"Question"_s).value(1), quoted(u"# 井号开头的题目"_s));
+        QCOMPARE(columnOf(db, u"tb_km1_chapter1"_s, u"Analysis"_s).value(1), quoted(u"结尾有空格 "_s));
+        QVERIFY(contentOf(dataDir + u"/Pic4/photo.jpg"_s) == photo);
+
+        // Edits as the question editor makes them: a reworded question, a new
+        // picture without a source, a question in a chapter that had no file.
+        const QByteArray newPicture = jpegOf(qRgb(200, 40, 40));
+        QVERIFY(writeBytes(dataDir + u"/Pic1/newpic.jpg"_s, newPicture));
+        QVERIFY(execKeyed(db, u"UPDATE tb_km1_chapter1 SET Question = ? WHERE id = 1"_s,
+                          {u"改过的题目：\n第二行\t带制表符\\n不是换行"_s}));
+        QVERIFY(execKeyed(db, u"UPDATE tb_km1_chapter1 SET SpecialID = 'EBO', PicName = 'newpic.jpg' WHERE id = 2"_s));
+        QVERIFY(execKeyed(db, u"UPDATE tb_km4_chapter1 SET Analysis = ? WHERE id = 1"_s, {u"全角空格结尾\u3000"_s}));
+        QVERIFY(execKeyed(db, u"INSERT INTO tb_km1_chapter7_motuo (id, ChapterID, SpecialID, Question, Answer, Analysis,"
+                              " TableName) VALUES (1, 5, 'EA', ?, '错', ?, 'tb_km1_chapter7_motuo')"_s,
+                          {u"新增的题\\"_s, u"  两个前导空格\r\n"_s}));
+        const QByteArray edited = contentOf(db);
+
+        QVERIFY2(runBankbuildWith({u"--export"_s, dataDir, u"--bank"_s, bankDir, u"--force"_s}, output) == 0,
+                 qPrintable(output));
+        QVERIFY2(output.contains(u"exported 5 questions in 15 tables and copied 1 pictures"_s), qPrintable(output));
+        QVERIFY(contentOf(db) == edited);
+        // One file a chapter table, empty chapters too; nothing left under a temporary name.
+        QCOMPARE(QDir(bankDir + u"/questions"_s).entryList(QDir::Files | QDir::Hidden).size(), 15);
+        QCOMPARE(QDir(bankDir + u"/questions"_s).entryList({u"*.txt"_s}, QDir::Files).size(), 15);
+        // The drawn picture keeps its source; the plain ones are files.
+        QCOMPARE(QDir(bankDir + u"/pictures"_s).entryList(QDir::Files),
+                 QStringList({u"newpic.jpg"_s, u"photo.jpg"_s, u"sign.svg"_s}));
+        QVERIFY(contentOf(bankDir + u"/pictures/photo.jpg"_s) == photo);
+
+        const QString rebuilt = dir.filePath(u"Rebuilt"_s);
+        QVERIFY2(TestBank::runBankbuild(bankDir, rebuilt, output) == 0, qPrintable(output));
+        const QStringList tables = {u"tb_km1_chapter1"_s, u"tb_km1_chapter2"_s, u"tb_km1_chapter3"_s,
+                                    u"tb_km1_chapter4"_s, u"tb_km1_chapter5_keche"_s, u"tb_km1_chapter6_huoche"_s,
+                                    u"tb_km1_chapter7_motuo"_s, u"tb_km4_chapter1"_s, u"tb_km4_chapter2"_s,
+                                    u"tb_km4_chapter3"_s, u"tb_km4_chapter4"_s, u"tb_km4_chapter5"_s,
+                                    u"tb_km4_chapter6"_s, u"tb_km4_chapter7"_s, u"tb_km4_chapter8_motuo"_s};
+        const QStringList columns = {u"id"_s,      u"ChapterID"_s, u"SpecialID"_s, u"Question"_s,
+                                     u"OptionA"_s, u"OptionB"_s,   u"OptionC"_s,   u"OptionD"_s,
+                                     u"Answer"_s,  u"Analysis"_s,  u"PicName"_s,   u"TableName"_s};
+        for (const QString &table : tables) {
+            for (const QString &column : columns) {
+                const QStringList want = columnOf(db, table, column);
+                const QStringList got = columnOf(rebuilt + u"/Data.dll"_s, table, column);
+                QVERIFY2(got == want, qPrintable(table + u'.' + column + u": "_s + got.join(u" | "_s) + u" != "_s
+                                                 + want.join(u" | "_s)));
+            }
+        }
+        QCOMPARE(columnOf(db, u"tb_km1_chapter7_motuo"_s, u"Question"_s), QStringList(quoted(u"新增的题\\"_s)));
+        QVERIFY(contentOf(rebuilt + u"/Pic4/photo.jpg"_s) == photo);
+        QVERIFY(contentOf(rebuilt + u"/Pic1/newpic.jpg"_s) == newPicture);
+
+        // Into a folder of its own: --sources tells which pictures are drawn elsewhere.
+        const QString apart = dir.filePath(u"apart"_s);
+        QVERIFY2(runBankbuildWith({u"--export"_s, dataDir, u"--bank"_s, apart, u"--sources"_s, bankDir}, output) == 0,
+                 qPrintable(output));
+        QCOMPARE(QDir(apart + u"/pictures"_s).entryList(QDir::Files),
+                 QStringList({u"newpic.jpg"_s, u"photo.jpg"_s}));
+        QVERIFY(contentOf(apart + u"/questions/tb_km1_chapter1.txt"_s)
+                == contentOf(bankDir + u"/questions/tb_km1_chapter1.txt"_s));
+    }
+
+    void export_refuses_data()
+    {
+        QTest::addColumn<QString>("data");     // what the data folder holds
+        QTest::addColumn<QStringList>("extra"); // further arguments
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no Data.dll") << u"nothing"_s << QStringList() << u"Data.dll: no such file"_s;
+        QTest::newRow("not a bank") << u"noise"_s << QStringList() << u"cannot be read as a bank"_s;
+        QTest::newRow("questions already there") << u"bank"_s << QStringList() << u"give --force"_s;
+        QTest::newRow("out with export") << u"bank"_s << QStringList({u"--out"_s, u"x"_s}) << u"usage:"_s;
+    }
+    void export_refuses()
+    {
+        QFETCH(QString, data);
+        QFETCH(QStringList, extra);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString dataDir = dir.filePath(u"Data"_s);
+        QDir().mkpath(dataDir);
+        QString output;
+        if (data == u"bank"_s) {
+            const QString source = writeBank(dir.filePath(u"source"_s),
+                                             {{u"tb_km1_chapter1"_s, trueFalseQuestions({u"甲题"_s})}});
+            QVERIFY2(TestBank::runBankbuild(source, dataDir, output) == 0, qPrintable(output));
+        } else if (data == u"noise"_s) {
+            QVERIFY(writeBytes(dataDir + u"/Data.dll"_s, QByteArray(4096, 'x')));
+        }
+        const QString target = dir.filePath(u"target"_s);
+        const QString kept = target + u"/questions/tb_km1_chapter1.txt"_s;
+        const bool targetFilled = data == u"bank"_s;
+        if (targetFilled)
+            QVERIFY(writeTextFile(kept, u"# 手改过的文件\n"_s));
+
+        const int rc = runBankbuildWith(QStringList({u"--export"_s, dataDir, u"--bank"_s, target}) + extra, output);
+        QVERIFY2(rc != 0, qPrintable(output));
+        QVERIFY2(output.contains(message), qPrintable(output));
+        if (targetFilled)
+            QCOMPARE(QDir(target + u"/questions"_s).entryList(QDir::Files | QDir::Hidden),
+                     QStringList(u"tb_km1_chapter1.txt"_s));
+        else
+            QVERIFY(!QFileInfo::exists(target));
+        if (targetFilled)
+            QVERIFY(contentOf(kept) == "# 手改过的文件\n");
     }
 
     void sameSourcesGiveTheSameRows()
