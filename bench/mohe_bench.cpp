@@ -13,6 +13,8 @@
 //                 settings write, against reading / writing the same bytes once
 //   mock exam     a 100-question paper started and handed in, each against its own
 //                 SQL on a held connection
+//   search        a keyword search over 10,000 questions with every option column,
+//                 against the same SQL on a held connection
 //   score list    10,000 stored exam results: filter and fill the list, and both
 //                 exports, against their own query and a plain write of the same bytes
 
@@ -21,6 +23,7 @@
 #include "ExamBench.h"
 #include "IniHelper.h"
 #include "ScoreBench.h"
+#include "SearchBench.h"
 #include "SqliteHelper.h"
 #include "mohe_config.h"
 #include "ufrmMain.h"
@@ -280,5 +283,9 @@ int main(int argc, char *argv[])
     std::printf("\n");
     QTemporaryDir examDir;
     RunExamBench(examDir.path());
+
+    std::printf("\n");
+    QTemporaryDir searchDir;
+    RunSearchBench(searchDir.path());
     return 0;
 }

@@ -438,7 +438,7 @@ private slots:
         for (QAction *action : p.window->menuBar()->actions())
             top << action->text();
         QCOMPARE(top, (QStringList{u"题库选择"_s, u"顺序练习"_s, u"随机练习"_s, u"章节练习"_s, u"专项练习"_s,
-                                   u"错题练习"_s, u"未做习题"_s, u"全真模拟"_s, u"成绩统计"_s, u"软件设置"_s,
+                                   u"错题练习"_s, u"未做习题"_s, u"全真模拟"_s, u"成绩统计"_s, u"试题管理"_s, u"软件设置"_s,
                                    u"官方网站"_s, u"联系客服"_s}));
         QStringList context;
         for (QAction *action : p.find<QMenu>(u"pmMenu"_s)->actions())
@@ -458,6 +458,7 @@ private slots:
         // The exam and score windows are made once and kept.
         for (const auto &[item, window] : {std::pair{u"mniTest"_s, u"frmNotice"_s}, {u"mniScore"_s, u"frmScoreManage"_s},
                                            {u"mniChapterPractise"_s, u"frmChapter"_s}, {u"mniN11"_s, u"frmSpecial"_s},
+                                           {u"mniSearchTest"_s, u"frmTestSearch"_s},
                                            {u"mniWrongPractise"_s, u"frmWrong"_s}, {u"mniN9"_s, u"frmUndo"_s},
                                            {u"mniN2"_s, u"frmCustom"_s}, {u"mniN4"_s, u"frmSoftInfo"_s},
                                            {u"mniN3"_s, u"frmShortcut"_s}}) {

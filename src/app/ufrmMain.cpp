@@ -23,6 +23,7 @@
 #include "ufrmCustom.h"
 #include "ufrmShortcut.h"
 #include "ufrmSoftInfo.h"
+#include "ufrmTestSearch.h"
 #include "ufrmNotice.h"
 #include "ufrmScoreManage.h"
 #include "ufrmVoice.h"
@@ -368,6 +369,11 @@ void TfrmMain::CreateMenus()
     addTopItem("mniUndoPractise", "未做习题");
     addTopItem("mniTest", "全真模拟");
     addTopItem("mniScore", "成绩统计");
+
+    QMenu *manage = menuBar()->addMenu(u"试题管理"_s);
+    manage->setObjectName(u"mniManage"_s);
+    addItems(manage, {{"mniSearchTest", "搜索试题"}});
+    m_manageMenu = manage;
 
     QMenu *settings = menuBar()->addMenu(u"软件设置"_s);
     settings->setObjectName(u"mniSettings"_s);
@@ -1044,6 +1050,8 @@ void TfrmMain::MainMenuClick(const QString &caption)
         ShowKeptWindow(KeptSelector<TfrmWrong>(m_wrong));
     } else if (caption == u"未做习题"_s) {
         ShowKeptWindow(KeptSelector<TfrmUndo>(m_undo));
+    } else if (caption == u"搜索试题"_s) {
+        ShowKeptWindow(KeptSelector<TfrmTestSearch>(m_testSearch));
     } else if (caption == u"全真模拟"_s) {
         ShowKeptWindow(KeptSelector<TfrmNotice>(m_notice));
     } else if (caption == u"成绩统计"_s) {

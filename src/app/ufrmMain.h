@@ -23,6 +23,7 @@ class TfrmCar;
 class TfrmChapter;
 class TfrmCustom;
 class TfrmSpecial;
+class TfrmTestSearch;
 class TfrmUndo;
 class TfrmWrong;
 class TfrmNotice;
@@ -217,6 +218,8 @@ private:
     TfrmVoice *m_voice = nullptr;
     TfrmNotice *m_notice = nullptr;
     TfrmScoreManage *m_scoreManage = nullptr;
+    TfrmTestSearch *m_testSearch = nullptr;
+    QMenu *m_manageMenu = nullptr;
     TfrmChapter *m_chapter = nullptr;
     TfrmSpecial *m_special = nullptr;
     TfrmWrong *m_wrong = nullptr;
