@@ -34,7 +34,7 @@ TfrmTestModifySelectChapter::TfrmTestModifySelectChapter(QWidget *owner) : TfrmB
 
     rgp = new QGroupBox(u"科目一章节"_s, this);
     rgp->setObjectName(u"rgp"_s);
-    rgp->setFixedHeight(320);
+    rgp->setFixedSize(582, 320);
     m_rgpLayout = new QVBoxLayout(rgp);
     m_rgpLayout->addStretch();
     m_items = new QButtonGroup(this);
@@ -50,7 +50,6 @@ TfrmTestModifySelectChapter::TfrmTestModifySelectChapter(QWidget *owner) : TfrmB
     layout->addWidget(rgp);
     layout->addStretch();
     layout->addWidget(btnOK);
-    setFixedSize(614, 437);
 
     connect(rbKm1, &QRadioButton::clicked, this, &TfrmTestModifySelectChapter::rbKm1Click);
     connect(rbKm4, &QRadioButton::clicked, this, &TfrmTestModifySelectChapter::rbKm4Click);
