@@ -23,6 +23,7 @@
 #include "ufrmCustom.h"
 #include "ufrmShortcut.h"
 #include "ufrmSoftInfo.h"
+#include "ufrmTestModify.h"
 #include "ufrmTestSearch.h"
 #include "ufrmNotice.h"
 #include "ufrmScoreManage.h"
@@ -372,7 +373,7 @@ void TfrmMain::CreateMenus()
 
     QMenu *manage = menuBar()->addMenu(u"试题管理"_s);
     manage->setObjectName(u"mniManage"_s);
-    addItems(manage, {{"mniSearchTest", "搜索试题"}});
+    addItems(manage, {{"mniSearchTest", "搜索试题"}, {"mniModifyTest", "修改试题"}});
     m_manageMenu = manage;
 
     QMenu *settings = menuBar()->addMenu(u"软件设置"_s);
@@ -1052,6 +1053,8 @@ void TfrmMain::MainMenuClick(const QString &caption)
         ShowKeptWindow(KeptSelector<TfrmUndo>(m_undo));
     } else if (caption == u"搜索试题"_s) {
         ShowKeptWindow(KeptSelector<TfrmTestSearch>(m_testSearch));
+    } else if (caption == u"修改试题"_s) {
+        ShowKeptWindow(KeptWindow<TfrmTestModify>(m_testModify));
     } else if (caption == u"全真模拟"_s) {
         ShowKeptWindow(KeptSelector<TfrmNotice>(m_notice));
     } else if (caption == u"成绩统计"_s) {

@@ -23,6 +23,7 @@ class TfrmCar;
 class TfrmChapter;
 class TfrmCustom;
 class TfrmSpecial;
+class TfrmTestModify;
 class TfrmTestSearch;
 class TfrmUndo;
 class TfrmWrong;
@@ -219,6 +220,7 @@ private:
     TfrmNotice *m_notice = nullptr;
     TfrmScoreManage *m_scoreManage = nullptr;
     TfrmTestSearch *m_testSearch = nullptr;
+    TfrmTestModify *m_testModify = nullptr;
     QMenu *m_manageMenu = nullptr;
     TfrmChapter *m_chapter = nullptr;
     TfrmSpecial *m_special = nullptr;
