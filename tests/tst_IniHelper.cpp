@@ -1,13 +1,11 @@
 #include "GlobalHelper.h"
+#include "FileSizeLimit.h"
 #include "IniHelper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace IniHelper;
@@ -106,14 +104,11 @@ private slots:
     void fullDisk_keepsTheOldFileWhole()
     {
         writeRaw("[Main]\nExamRoom=old\n");
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit full = old;
-        full.rlim_cur = 8; // any write past 8 bytes fails, as on a full disk
-        setrlimit(RLIMIT_FSIZE, &full);
-        const bool written = WriteIniString(u"Main"_s, u"ExamRoom"_s, u"new room"_s, m_file);
-        setrlimit(RLIMIT_FSIZE, &old);
+        bool written = true;
+        {
+            const FileSizeLimit full(8); // any write past 8 bytes fails, as on a full disk
+            written = WriteIniString(u"Main"_s, u"ExamRoom"_s, u"new room"_s, m_file);
+        }
         QVERIFY(!written);
         QCOMPARE(LastWriteError(), u"磁盘空间已满"_s);
         QFile file(m_file);

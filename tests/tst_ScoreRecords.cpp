@@ -5,6 +5,7 @@
 #include "GlobalHelper.h"
 #include "ScoreRecords.h"
 #include "SqliteHelper.h"
+#include "FileSizeLimit.h"
 #include "TestBank.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using ScoreRecords::Filter;
@@ -23,26 +22,6 @@ using ScoreRecords::Row;
 Q_DECLARE_METATYPE(ScoreRecords::Filter)
 
 namespace {
-
-// While it lives, no file of this process may grow past `bytes`: a write past
-// it fails as on a full disk (SIGXFSZ ignored, so the write returns an error).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    Q_DISABLE_COPY_MOVE(FileSizeLimit)
-
-private:
-    rlimit m_old{};
-};
 
 void insertScore(int car, int score, const QString &createTime)
 {
