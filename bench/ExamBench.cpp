@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "ExamBench.h"
 
 #include "GlobalHelper.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,18 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kRounds = 15;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-void report(const char *what, double ms, const char *against, double baseMs)
-{
-    std::printf("  %-44s %9.3f ms   %-34s %9.3f ms   ratio %7.2f\n", what, ms, against, baseMs,
-                baseMs > 0 ? ms / baseMs : 0.0);
-}
 
 // 60 single-choice and 40 true/false questions: the subject-one exam view
 // draws all of them, a paper of 100.
@@ -49,30 +37,7 @@ bool buildBank(const QString &root)
                        : (id % 2 ? u"answer: 对\n"_s : u"answer: 错\n"_s);
         text += u"analysis: 测试解析。\n\n"_s;
     }
-    QDir().mkpath(root + u"/bank/questions"_s);
-    QDir().mkpath(root + u"/bank/pictures"_s);
-    QFile file(root + u"/bank/questions/tb_km1_chapter1.txt"_s);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    file.close();
-    QProcess build;
-    build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral(MOHE_BANKBUILD), {u"--bank"_s, root + u"/bank"_s, u"--schema"_s,
-                                                  QStringLiteral(MOHE_SCHEMA), u"--out"_s, root + u"/Data"_s});
-    build.waitForFinished(300000);
-    if (build.exitCode() != 0)
-        std::fprintf(stderr, "%s\n", build.readAll().constData());
-    return build.exitCode() == 0;
-}
-
-sqlite3 *openKeyed(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key(MOHE_BANK_KEY);
-    sqlite3_key(db, key.constData(), int(key.size()));
-    return db;
+    return BuildBenchBank(root, {{u"tb_km1_chapter1"_s, text}});
 }
 
 // Runs a statement with text parameters and reads every value; returns the
@@ -96,18 +61,6 @@ QByteArray run(sqlite3 *db, const QByteArray &sql, const QList<QByteArray> &para
     sqlite3_finalize(stmt);
     return first;
 }
-
-class NoHost final : public PracticeHost
-{
-public:
-    void ShowCartTitle() override {}
-    void StartWholeBankPractice(bool) override {}
-    void setStringGridContent(const QString &) override {}
-    void AppendModeText(const QString &) override {}
-    void SetOfferResume(bool) override {}
-    void SetAutoSetIsWrongFalse() override {}
-    void ReadTest(const QString &) override {}
-};
 
 } // namespace
 
@@ -153,7 +106,7 @@ void RunExamBench(const QString &workDir)
         }
 
         // The same statements on a connection held open.
-        sqlite3 *held = openKeyed(dbPath);
+        sqlite3 *held = OpenKeyed(dbPath);
         QList<double> startFloor, submitFloor;
         for (int round = 0; round < kRounds; ++round) {
             QElapsedTimer timer;
@@ -173,10 +126,10 @@ void RunExamBench(const QString &workDir)
         }
         sqlite3_close(held);
 
-        report("exam start, first question shown", median(start), "floor: same SQL, open connection",
-               median(startFloor));
-        report("submission, result sheet shown", median(submit), "floor: the insert, open connection",
-               median(submitFloor));
+        Report("exam start, first question shown", Median(start), "floor: same SQL, open connection",
+               Median(startFloor));
+        Report("submission, result sheet shown", Median(submit), "floor: the insert, open connection",
+               Median(submitFloor));
         exam->close();
     }
 

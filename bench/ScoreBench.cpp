@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "ScoreBench.h"
 
 #include "GlobalHelper.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int kScores = 10000;
 constexpr int kRounds = 7;
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
 double medianMs(const std::function<void()> &step)
 {
     QList<double> times;
@@ -37,13 +32,7 @@ double medianMs(const std::function<void()> &step)
         step();
         times << timer.nsecsElapsed() / 1e6;
     }
-    return median(times);
-}
-
-void report(const char *what, double ms, const char *against, double baseMs)
-{
-    std::printf("  %-44s %9.3f ms   %-34s %9.3f ms   ratio %7.2f\n", what, ms, against, baseMs,
-                baseMs > 0 ? ms / baseMs : 0.0);
+    return Median(times);
 }
 
 bool writeOnce(const QString &path, const QByteArray &bytes)
@@ -86,7 +75,7 @@ void RunScoreBench(const QString &dataDir)
             window.RefreshScores();
             QCoreApplication::processEvents();
         });
-        report("filter and fill, all 10,000 rows", fillAll, "listing query alone", queryAll);
+        Report("filter and fill, all 10,000 rows", fillAll, "listing query alone", queryAll);
 
         ScoreRecords::Filter oneBank;
         oneBank.subject = u"科目一·小车"_s;
@@ -98,7 +87,7 @@ void RunScoreBench(const QString &dataDir)
             banks->setCurrentIndex(1);
             QCoreApplication::processEvents();
         });
-        report("filter and fill, all then one bank", fillOne, "listing query, one bank", queryOne);
+        Report("filter and fill, all then one bank", fillOne, "listing query, one bank", queryOne);
     }
 
     QTemporaryDir dir;
@@ -109,10 +98,10 @@ void RunScoreBench(const QString &dataDir)
     const QByteArray htmlBytes = ScoreRecords::HtmlText(rows, all, QDateTime::currentDateTime());
     const double csv = medianMs([&] { ScoreRecords::WriteCsv(csvPath, rows); });
     const double csvRaw = medianMs([&] { writeOnce(rawPath, csvBytes); });
-    report("CSV export, 10,000 rows", csv, "writing the same bytes once", csvRaw);
+    Report("CSV export, 10,000 rows", csv, "writing the same bytes once", csvRaw);
     const double html = medianMs([&] { ScoreRecords::WriteHtml(htmlPath, rows, all); });
     const double htmlRaw = medianMs([&] { writeOnce(rawPath, htmlBytes); });
-    report("HTML export, 10,000 rows", html, "writing the same bytes once", htmlRaw);
+    Report("HTML export, 10,000 rows", html, "writing the same bytes once", htmlRaw);
     std::printf("  (CSV %.0f KB, HTML %.0f KB)\n", csvBytes.size() / 1024.0, htmlBytes.size() / 1024.0);
 
     SqliteHelper::ExecSQL(u"delete from tb_score where id >= ?"_s, kDataFile, {firstNew});

@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "SearchBench.h"
 
 #include "GlobalHelper.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QProcess>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -27,23 +27,10 @@ namespace {
 constexpr int kRounds = 9;
 constexpr int kPerTable = 2500; // four shared chapter tables: 10,000 questions in bank 1
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-void report(const char *what, double ms, const char *against, double baseMs)
-{
-    std::printf("  %-44s %9.3f ms   %-34s %9.3f ms   ratio %7.2f\n", what, ms, against, baseMs,
-                baseMs > 0 ? ms / baseMs : 0.0);
-}
-
 // Every question says 驾驶; one in a hundred also says 隧道.
 bool buildBank(const QString &root)
 {
-    QDir().mkpath(root + u"/bank/questions"_s);
-    QDir().mkpath(root + u"/bank/pictures"_s);
+    QMap<QString, QString> files;
     for (int table = 1; table <= 4; ++table) {
         QString text;
         for (int id = 1; id <= kPerTable; ++id) {
@@ -57,28 +44,9 @@ bool buildBank(const QString &root)
                            : (id % 4 == 1 ? u"answer: 对\n"_s : u"answer: 错\n"_s);
             text += u"analysis: 测试解析。\n\n"_s;
         }
-        QFile file(root + u"/bank/questions/tb_km1_chapter%1.txt"_s.arg(table));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(text.toUtf8());
+        files.insert(u"tb_km1_chapter%1"_s.arg(table), text);
     }
-    QProcess build;
-    build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral(MOHE_BANKBUILD), {u"--bank"_s, root + u"/bank"_s, u"--schema"_s,
-                                                  QStringLiteral(MOHE_SCHEMA), u"--out"_s, root + u"/Data"_s});
-    build.waitForFinished(600000);
-    if (build.exitCode() != 0)
-        std::fprintf(stderr, "%s\n", build.readAll().constData());
-    return build.exitCode() == 0;
-}
-
-sqlite3 *openKeyed(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key(MOHE_BANK_KEY);
-    sqlite3_key(db, key.constData(), int(key.size()));
-    return db;
+    return BuildBenchBank(root, files);
 }
 
 // Runs a query with text parameters and reads every value of every row;
@@ -100,18 +68,6 @@ int run(sqlite3 *db, const QString &sql, const QVariantList &params)
     sqlite3_finalize(stmt);
     return rows;
 }
-
-class NoHost final : public PracticeHost
-{
-public:
-    void ShowCartTitle() override {}
-    void StartWholeBankPractice(bool) override {}
-    void setStringGridContent(const QString &) override {}
-    void AppendModeText(const QString &) override {}
-    void SetOfferResume(bool) override {}
-    void SetAutoSetIsWrongFalse() override {}
-    void ReadTest(const QString &) override {}
-};
 
 } // namespace
 
@@ -141,7 +97,7 @@ void RunSearchBench(const QString &workDir)
             search.findChild<QCheckBox *>(u"chkOption"_s + letter)->setChecked(true);
         auto *keyword = search.findChild<QLineEdit *>(u"edtKeyword"_s);
 
-        sqlite3 *held = openKeyed(dbPath);
+        sqlite3 *held = OpenKeyed(dbPath);
         struct Case
         {
             const char *what;
@@ -168,7 +124,7 @@ void RunSearchBench(const QString &workDir)
             if (floorRows != found)
                 std::printf("  (the window listed %d rows, the SQL gave %d)\n", found, floorRows);
             std::printf("  %d rows:\n", found);
-            report(c.what, median(times), "floor: same SQL, open connection", median(floor));
+            Report(c.what, Median(times), "floor: same SQL, open connection", Median(floor));
         }
         sqlite3_close(held);
     }

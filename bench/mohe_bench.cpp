@@ -18,6 +18,7 @@
 //   score list    10,000 stored exam results: filter and fill the list, and both
 //                 exports, against their own query and a plain write of the same bytes
 
+#include "BenchSupport.h"
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
 #include "ExamBench.h"
@@ -32,7 +33,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,12 +50,6 @@ constexpr int kQuestions = 1500;
 constexpr int kRounds = 7;
 constexpr int kStepsPerRound = 100;
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
 bool buildBank(const QString &root)
 {
     QString text;
@@ -63,21 +57,7 @@ bool buildBank(const QString &root)
         text += u"id: %1\nspecial: CAJ\nquestion: 测试题第%1题：驾驶机动车在道路上行驶，遇到这种情况应当怎样做？\n"
                 "A: 选项甲\nB: 选项乙\nC: 选项丙\nD: 选项丁\nanswer: B\nanalysis: 测试解析，两到四句话。\n\n"_s.arg(id);
     }
-    QDir().mkpath(root + u"/bank/questions"_s);
-    QDir().mkpath(root + u"/bank/pictures"_s);
-    QFile file(root + u"/bank/questions/tb_km1_chapter1.txt"_s);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    file.close();
-    QProcess build;
-    build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral(MOHE_BANKBUILD), {u"--bank"_s, root + u"/bank"_s, u"--schema"_s,
-                                                  QStringLiteral(MOHE_SCHEMA), u"--out"_s, root + u"/Data"_s});
-    build.waitForFinished(300000);
-    if (build.exitCode() != 0)
-        std::fprintf(stderr, "%s\n", build.readAll().constData());
-    return build.exitCode() == 0;
+    return BuildBenchBank(root, {{u"tb_km1_chapter1"_s, text}});
 }
 
 // The statements one answer step runs: the progress update, then the next question.
@@ -94,21 +74,6 @@ void runStatement(sqlite3 *db, const char *sql, int id)
             sqlite3_column_text(stmt, i);
     }
     sqlite3_finalize(stmt);
-}
-
-sqlite3 *openKeyed(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key(MOHE_BANK_KEY);
-    sqlite3_key(db, key.constData(), int(key.size()));
-    return db;
-}
-
-void report(const char *what, double ms, const char *against, double baseMs)
-{
-    std::printf("  %-44s %9.3f ms   %-34s %9.3f ms   ratio %7.2f\n", what, ms, against, baseMs,
-                baseMs > 0 ? ms / baseMs : 0.0);
 }
 
 } // namespace
@@ -171,7 +136,7 @@ int main(int argc, char *argv[])
 
     // Answer steps, with the floor and the open-per-statement form in the same rounds.
     QList<double> step, floor, perOpen;
-    sqlite3 *held = openKeyed(dbPath);
+    sqlite3 *held = OpenKeyed(dbPath);
     runStatement(held, "select count(*) from sqlite_master", 0);
     auto *question = window.findChild<QLabel *>(u"lblQuestion"_s);
     for (int round = 0; round < kRounds; ++round) {
@@ -195,7 +160,7 @@ int main(int argc, char *argv[])
         timer.restart();
         for (int i = 0; i < kOpenSteps; ++i) {
             for (const char *sql : {kUpdate, kShow}) {
-                sqlite3 *db = openKeyed(dbPath);
+                sqlite3 *db = OpenKeyed(dbPath);
                 runStatement(db, sql, i + 1);
                 sqlite3_close(db);
             }
@@ -263,19 +228,19 @@ int main(int argc, char *argv[])
     }
 
     std::printf("answer step (right answer by key, next question shown)\n");
-    report("step", median(step), "floor: same SQL, open connection", median(floor));
-    report("step", median(step), "same SQL, open+key per statement", median(perOpen));
+    Report("step", Median(step), "floor: same SQL, open connection", Median(floor));
+    Report("step", Median(step), "same SQL, open+key per statement", Median(perOpen));
     std::printf("  open-per-statement / step: %.1fx faster (target >= 20x); step / floor: %.2f (target <= 3)\n\n",
-                median(perOpen) / median(step), median(step) / median(floor));
+                Median(perOpen) / Median(step), Median(step) / Median(floor));
     std::printf("answer sheet filled with %d questions\n", kQuestions);
-    std::printf("  %-44s %9.3f ms\n\n", "fill", median(fill));
+    std::printf("  %-44s %9.3f ms\n\n", "fill", Median(fill));
     std::printf("start-up in process\n");
-    report("main window with its first question", median(startup), "empty QMainWindow shown", median(empty));
+    Report("main window with its first question", Median(startup), "empty QMainWindow shown", Median(empty));
     std::printf("\nwrong answer (marks stored in one transaction)\n");
-    report("wrong answer, then next question", median(wrong), "right answer, next question", median(right));
+    Report("wrong answer, then next question", Median(wrong), "right answer, next question", Median(right));
     std::printf("\nhand-damaged Config.ini of 50 MB (medians of 3)\n");
-    report("every setting read at start", median(readAll), "the file's bytes read once", median(readBytes));
-    report("one setting written", median(writeKey), "the same bytes saved once", median(writeBytes));
+    Report("every setting read at start", Median(readAll), "the file's bytes read once", Median(readBytes));
+    Report("one setting written", Median(writeKey), "the same bytes saved once", Median(writeBytes));
 
     std::printf("\n");
     RunScoreBench(dir.filePath(u"Data"_s));
