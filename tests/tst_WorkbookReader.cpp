@@ -1,0 +1,98 @@
+#include "WorkbookReader.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kColumns = {u"ChapterID"_s, u"SpecialID"_s, u"Question"_s, u"PicName"_s, u"OptionA"_s,
+                              u"OptionB"_s,   u"OptionC"_s,   u"OptionD"_s,  u"Answer"_s,  u"Analysis"_s};
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(MOHE_TEST_DATA) + u"/workbooks/"_s + name;
+}
+
+} // namespace
+
+// The workbook reader on real .xls and .xlsx files made by
+// tests/data/workbooks/make_workbooks.py.
+class tst_WorkbookReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsRecordsAsText_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << u"three.xls"_s;
+        QTest::newRow("xlsx") << u"three.xlsx"_s;
+    }
+    void readsRecordsAsText()
+    {
+        QFETCH(QString, file);
+        WorkbookReader reader;
+        QVERIFY2(reader.open(fixture(file), u"Temp_Test_Km1"_s, kColumns), qPrintable(reader.errorString()));
+        QCOMPARE(reader.recordCount(), 3);
+        QCOMPARE(reader.columns(), kColumns);
+        QCOMPARE(reader.field(0, u"ChapterID"_s), u"12"_s);
+        QCOMPARE(reader.field(0, u"Question"_s), u"驾驶人的'安全距离'是多少？"_s);
+        QCOMPARE(reader.field(0, u"OptionC"_s), QString());
+        QCOMPARE(reader.field(0, u"Analysis"_s), u"见第12条"_s);
+        QCOMPARE(reader.field(1, u"Question"_s), u"坡度超过10%的路段应减速。"_s);
+        QCOMPARE(reader.field(1, u"Analysis"_s), QString(600, QChar(u'长')) + u"完"_s);
+        QCOMPARE(reader.field(1, u"PicName"_s), QString());
+        QCOMPARE(reader.field(2, u"Answer"_s), u"AB"_s);
+        QCOMPARE(reader.field(2, u"NoSuchColumn"_s), QString());
+
+        WorkbookReader second;
+        QVERIFY(second.open(fixture(file), u"Temp_Test_Km4"_s, kColumns));
+        QCOMPARE(second.recordCount(), 2);
+    }
+
+    void refusesBadInput_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("xls missing sheet") << u"other_sheet.xls"_s << u"工作簿中没有工作表“Temp_Test_Km1”"_s;
+        QTest::newRow("xlsx missing sheet") << u"other_sheet.xlsx"_s << u"工作簿中没有工作表“Temp_Test_Km1”"_s;
+        QTest::newRow("xls missing column") << u"no_analysis.xls"_s << u"缺少列“Analysis”"_s;
+        QTest::newRow("xlsx missing column") << u"no_analysis.xlsx"_s << u"缺少列“Analysis”"_s;
+        QTest::newRow("not a workbook") << u"not_a_workbook.xls"_s << u"不是Excel工作簿"_s;
+        QTest::newRow("truncated xls") << u"truncated.xls"_s << u"已损坏或不完整"_s;
+        QTest::newRow("broken archive") << u"broken_archive.xlsx"_s << u"压缩包已损坏"_s;
+        QTest::newRow("broken xml") << u"broken_xml.xlsx"_s << u"xl/worksheets/sheet1.xml 格式错误"_s;
+        QTest::newRow("no file") << u"no_such_file.xls"_s << u"找不到Excel文件"_s;
+        QTest::newRow("folder") << QString() << u"无法读取Excel文件"_s;
+    }
+    void refusesBadInput()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        WorkbookReader reader;
+        QVERIFY(!reader.open(fixture(file), u"Temp_Test_Km1"_s, kColumns));
+        QVERIFY2(reader.errorString().contains(message), qPrintable(reader.errorString()));
+        QCOMPARE(reader.recordCount(), 0);
+    }
+
+    void numberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << u"12"_s;
+        QTest::newRow("zero") << 0.0 << u"0"_s;
+        QTest::newRow("negative") << -3.0 << u"-3"_s;
+        QTest::newRow("fraction") << 2.5 << u"2.5"_s;
+        QTest::newRow("long whole") << 123456789012.0 << u"123456789012"_s;
+    }
+    void numberText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(WorkbookReader::numberText(value), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WorkbookReader)
+#include "tst_WorkbookReader.moc"
