@@ -5,6 +5,8 @@
 #include "ufrmTestUpgrade.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -161,6 +163,20 @@ private slots:
         QVERIFY2(shown.first().text.contains(told), qPrintable(shown.first().text));
         QCOMPARE(sg()->rowCount(), 6);
         QCOMPARE(cell(1, 1), u"101"_s);
+    }
+
+    void paste_refusesOversizedPage()
+    {
+        auto *memHtml = child<QPlainTextEdit>(u"memHtml"_s);
+        QGuiApplication::clipboard()->setText(QString(PageCutter::kMaxPageChars + 1, u'a'));
+        memHtml->paste();
+        const auto shown = DialogHelper::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.contains(u"太大"_s), qPrintable(shown.first().text));
+        QVERIFY(memHtml->toPlainText().isEmpty());
+        QGuiApplication::clipboard()->setText(fixturePage());
+        memHtml->paste();
+        QCOMPARE(memHtml->toPlainText(), fixturePage());
     }
 
     void save_rangeIntoTruckChapter()

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,6 +42,25 @@ QLineEdit *MakeEdit(const QString &name, const QString &text, int width, QWidget
         edit->setFixedWidth(width);
     return edit;
 }
+
+// The box for the pasted page: a paste above the cutting limit is refused
+// before it reaches the box, whose layout of one huge line would stall.
+class PageTextEdit final : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        const qsizetype size = source->hasText() ? source->text().size() : 0;
+        if (size + toPlainText().size() > PageCutter::kMaxPageChars) {
+            DialogHelper::ShowNotice(PageCutter::CheckPage(QString(size + toPlainText().size(), u'x')));
+            return;
+        }
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
 
 } // namespace
 
@@ -120,7 +140,7 @@ TfrmTestUpgrade::TfrmTestUpgrade(QWidget *owner) : QDialog(owner)
     top->addWidget(sPageControl1, 1);
     top->addLayout(buttons);
 
-    memHtml = new QPlainTextEdit(this);
+    memHtml = new PageTextEdit(this);
     memHtml->setObjectName(u"memHtml"_s);
     memHtml->setFixedHeight(78);
     memHtml->setPlaceholderText(u"把试题列表页面的源代码粘贴到这里"_s);
