@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -169,6 +170,7 @@ private slots:
         TfrmMain window;
         QCOMPARE(window.findChild<QAction *>(u"mniTestUpgrade"_s)->isVisible(), visible);
         QCOMPARE(window.findChild<QAction *>(u"mniTestImport"_s)->isVisible(), visible);
+        QVERIFY(window.findChild<QMenu *>(u"mniManage"_s)->actions().contains(window.findChild<QAction *>(u"mniTestImport"_s)));
     }
 
     void questionFont_data()

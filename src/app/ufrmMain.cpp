@@ -23,6 +23,7 @@
 #include "ufrmCustom.h"
 #include "ufrmShortcut.h"
 #include "ufrmSoftInfo.h"
+#include "ufrmTestImport.h"
 #include "ufrmTestModify.h"
 #include "ufrmTestSearch.h"
 #include "ufrmNotice.h"
@@ -415,6 +416,8 @@ void TfrmMain::CreateMenus()
     mniTestUpgrade->setObjectName(u"mniTestUpgrade"_s);
     mniTestImport = new QAction(u"导入试题"_s, this);
     mniTestImport->setObjectName(u"mniTestImport"_s);
+    connect(mniTestImport, &QAction::triggered, this, [this] { MainMenuClick(mniTestImport->text()); });
+    m_manageMenu->addAction(mniTestImport);
 }
 
 void TfrmMain::FormCreate()
@@ -1055,6 +1058,9 @@ void TfrmMain::MainMenuClick(const QString &caption)
         ShowKeptWindow(KeptSelector<TfrmTestSearch>(m_testSearch));
     } else if (caption == u"修改试题"_s) {
         ShowKeptWindow(KeptWindow<TfrmTestModify>(m_testModify));
+    } else if (caption == u"导入试题"_s) {
+        KeptWindow<TfrmTestImport>(m_testImport)->showMaximized();
+        ShowKeptWindow(m_testImport);
     } else if (caption == u"全真模拟"_s) {
         ShowKeptWindow(KeptSelector<TfrmNotice>(m_notice));
     } else if (caption == u"成绩统计"_s) {

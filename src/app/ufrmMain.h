@@ -23,6 +23,7 @@ class TfrmCar;
 class TfrmChapter;
 class TfrmCustom;
 class TfrmSpecial;
+class TfrmTestImport;
 class TfrmTestModify;
 class TfrmTestSearch;
 class TfrmUndo;
@@ -221,6 +222,7 @@ private:
     TfrmScoreManage *m_scoreManage = nullptr;
     TfrmTestSearch *m_testSearch = nullptr;
     TfrmTestModify *m_testModify = nullptr;
+    TfrmTestImport *m_testImport = nullptr;
     QMenu *m_manageMenu = nullptr;
     TfrmChapter *m_chapter = nullptr;
     TfrmSpecial *m_special = nullptr;
