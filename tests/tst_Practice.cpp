@@ -459,7 +459,7 @@ private slots:
         for (const auto &[item, window] : {std::pair{u"mniTest"_s, u"frmNotice"_s}, {u"mniScore"_s, u"frmScoreManage"_s},
                                            {u"mniChapterPractise"_s, u"frmChapter"_s}, {u"mniN11"_s, u"frmSpecial"_s},
                                            {u"mniSearchTest"_s, u"frmTestSearch"_s}, {u"mniModifyTest"_s, u"frmTestModify"_s},
-                                           {u"mniTestImport"_s, u"frmTestImport"_s},
+                                           {u"mniTestUpgrade"_s, u"frmTestUpgrade"_s}, {u"mniTestImport"_s, u"frmTestImport"_s},
                                            {u"mniWrongPractise"_s, u"frmWrong"_s}, {u"mniN9"_s, u"frmUndo"_s},
                                            {u"mniN2"_s, u"frmCustom"_s}, {u"mniN4"_s, u"frmSoftInfo"_s},
                                            {u"mniN3"_s, u"frmShortcut"_s}}) {

@@ -170,7 +170,10 @@ private slots:
         TfrmMain window;
         QCOMPARE(window.findChild<QAction *>(u"mniTestUpgrade"_s)->isVisible(), visible);
         QCOMPARE(window.findChild<QAction *>(u"mniTestImport"_s)->isVisible(), visible);
-        QVERIFY(window.findChild<QMenu *>(u"mniManage"_s)->actions().contains(window.findChild<QAction *>(u"mniTestImport"_s)));
+        const QList<QAction *> manage = window.findChild<QMenu *>(u"mniManage"_s)->actions();
+        QCOMPARE(manage.size(), 4);
+        QCOMPARE(manage.at(2)->objectName(), u"mniTestUpgrade"_s);
+        QCOMPARE(manage.at(3)->objectName(), u"mniTestImport"_s);
     }
 
     void questionFont_data()

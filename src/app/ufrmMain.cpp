@@ -26,6 +26,7 @@
 #include "ufrmTestImport.h"
 #include "ufrmTestModify.h"
 #include "ufrmTestSearch.h"
+#include "ufrmTestUpgrade.h"
 #include "ufrmNotice.h"
 #include "ufrmScoreManage.h"
 #include "ufrmVoice.h"
@@ -416,8 +417,10 @@ void TfrmMain::CreateMenus()
     mniTestUpgrade->setObjectName(u"mniTestUpgrade"_s);
     mniTestImport = new QAction(u"导入试题"_s, this);
     mniTestImport->setObjectName(u"mniTestImport"_s);
-    connect(mniTestImport, &QAction::triggered, this, [this] { MainMenuClick(mniTestImport->text()); });
-    m_manageMenu->addAction(mniTestImport);
+    for (QAction *action : {mniTestUpgrade, mniTestImport}) {
+        connect(action, &QAction::triggered, this, [this, action] { MainMenuClick(action->text()); });
+        m_manageMenu->addAction(action);
+    }
 }
 
 void TfrmMain::FormCreate()
@@ -1058,6 +1061,9 @@ void TfrmMain::MainMenuClick(const QString &caption)
         ShowKeptWindow(KeptSelector<TfrmTestSearch>(m_testSearch));
     } else if (caption == u"修改试题"_s) {
         ShowKeptWindow(KeptWindow<TfrmTestModify>(m_testModify));
+    } else if (caption == u"增加试题"_s) {
+        KeptWindow<TfrmTestUpgrade>(m_testUpgrade)->showMaximized();
+        ShowKeptWindow(m_testUpgrade);
     } else if (caption == u"导入试题"_s) {
         KeptWindow<TfrmTestImport>(m_testImport)->showMaximized();
         ShowKeptWindow(m_testImport);

@@ -26,6 +26,7 @@ class TfrmSpecial;
 class TfrmTestImport;
 class TfrmTestModify;
 class TfrmTestSearch;
+class TfrmTestUpgrade;
 class TfrmUndo;
 class TfrmWrong;
 class TfrmNotice;
@@ -223,6 +224,7 @@ private:
     TfrmTestSearch *m_testSearch = nullptr;
     TfrmTestModify *m_testModify = nullptr;
     TfrmTestImport *m_testImport = nullptr;
+    TfrmTestUpgrade *m_testUpgrade = nullptr;
     QMenu *m_manageMenu = nullptr;
     TfrmChapter *m_chapter = nullptr;
     TfrmSpecial *m_special = nullptr;
