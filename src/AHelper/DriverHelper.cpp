@@ -37,11 +37,16 @@ bool update(const QString &table, const QString &setLine, const QString &whereLi
     return SqliteHelper::UpdateSQL(statement(table, setLine, whereLine), kDataFile, {id});
 }
 
+// The two updates of a wrong answer, run alone or together.
+const QString kIncWrongTimes = QStringLiteral(" set WrongTimes = WrongTimes + 1 ");
+const QString kSetIsWrong = QStringLiteral(" set isWrong = 1 ");
+const QString kWhereId = QStringLiteral(" where id = ");
+
 } // namespace
 
 bool IncWrongTimes(int id, const QString &table)
 {
-    return update(table, u" set WrongTimes = WrongTimes + 1 "_s, u" where id = "_s, id);
+    return update(table, kIncWrongTimes, kWhereId, id);
 }
 
 bool ResetWrongTimes(const QString &table)
@@ -51,7 +56,7 @@ bool ResetWrongTimes(const QString &table)
 
 bool SetIsWrong(int id, const QString &table)
 {
-    return update(table, u" set isWrong = 1 "_s, u" where id = "_s, id);
+    return update(table, kSetIsWrong, kWhereId, id);
 }
 
 bool ClearIsWrong(int id, const QString &table)
@@ -78,8 +83,8 @@ bool StoreWrongAnswer(int id, const QString &table)
 {
     if (!checkTable(table))
         return false;
-    return SqliteHelper::ExecTogether({{statement(table, u" set isWrong = 1 "_s, u" where id = "_s), {id}},
-                                       {statement(table, u" set WrongTimes = WrongTimes + 1 "_s, u" where id = "_s), {id}}});
+    return SqliteHelper::ExecTogether({{statement(table, kSetIsWrong, kWhereId), {id}},
+                                       {statement(table, kIncWrongTimes, kWhereId), {id}}});
 }
 
 } // namespace DriverHelper
