@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-svg-dev
+  qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
   libsqlcipher-dev libsimpleini-dev libgif-dev
   libespeak-ng-dev espeak-ng-data
   libfreexl-dev libquazip1-qt6-dev
