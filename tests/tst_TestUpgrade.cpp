@@ -211,6 +211,47 @@ private slots:
         QCOMPARE(questions, (QStringList{cell(2, 2), cell(3, 2), cell(4, 2)}));
     }
 
+    void stop_endsAfterTheCurrentRecord()
+    {
+        const QString table = u"tb_km1_chapter6_huoche"_s;
+        analyse(fixturePage());
+        const int before = countRows(table);
+        child<QComboBox>(u"cbKm1"_s)->setCurrentIndex(5);
+        child<QLineEdit>(u"edtBeginKm1"_s)->setText(u"1"_s);
+        child<QLineEdit>(u"edtEndKm1"_s)->setText(u"5"_s);
+        QList<bool> stopEnabled, saveEnabled;
+        connect(m_window.get(), &TfrmTestUpgrade::progressed, this, [&](int row) {
+            stopEnabled << child<QPushButton>(u"btnStop"_s)->isEnabled();
+            saveEnabled << child<QPushButton>(u"btnSaveKm1"_s)->isEnabled();
+            if (row == 2)
+                click(u"btnStop"_s);
+        });
+        click(u"btnSaveKm1"_s);
+        QCOMPARE(countRows(table), before + 2);
+        QCOMPARE(msg(), u"已停止: 2"_s);
+        QCOMPARE(stopEnabled, (QList<bool>{true, true}));
+        QCOMPARE(saveEnabled, (QList<bool>{false, false}));
+        QVERIFY(!child<QPushButton>(u"btnStop"_s)->isEnabled());
+        QVERIFY(child<QPushButton>(u"btnSaveKm1"_s)->isEnabled());
+
+        // The picture run stops the same way.
+        QTemporaryDir folder;
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("\xFF\xD8 picture") > 0);
+        }
+        const int pictures = countRows(u"tb_km1_pic"_s);
+        disconnect(m_window.get(), &TfrmTestUpgrade::progressed, this, nullptr);
+        connect(m_window.get(), &TfrmTestUpgrade::progressed, this, [&](int done) {
+            if (done == 1)
+                click(u"btnStop"_s);
+        });
+        child<QLineEdit>(u"edtPicKm1"_s)->setText(folder.path());
+        click(u"btnInportPicKm1"_s);
+        QCOMPARE(countRows(u"tb_km1_pic"_s), pictures + 1);
+        QCOMPARE(msg(), u"已停止"_s);
+    }
+
     void save_refusesBadRange_data()
     {
         QTest::addColumn<QString>("first");

@@ -132,8 +132,14 @@ TfrmTestUpgrade::TfrmTestUpgrade(QWidget *owner) : QDialog(owner)
     btnMsg->setMinimumWidth(160);
     sButton2 = MakeButton(u"sButton2"_s, u"清空mem和sg"_s, this);
     btnAnalysis = MakeButton(u"btnAnalysis"_s, u"分析HTML（%1）"_s.arg(PageCutter::SiteName()), this);
+    btnStop = MakeButton(u"btnStop"_s, u"停止"_s, this);
+    btnStop->setEnabled(false);
+    btnStop->setToolTip(u"保存完当前这一条后停止"_s);
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(btnMsg);
+    auto *msgRow = new QHBoxLayout;
+    msgRow->addWidget(btnMsg, 1);
+    msgRow->addWidget(btnStop);
+    buttons->addLayout(msgRow);
     buttons->addWidget(sButton2);
     buttons->addWidget(btnAnalysis);
     auto *top = new QHBoxLayout;
@@ -177,6 +183,7 @@ TfrmTestUpgrade::TfrmTestUpgrade(QWidget *owner) : QDialog(owner)
     connect(btnInportPicKm1, &QPushButton::clicked, this, &TfrmTestUpgrade::btnInportPicKm1Click);
     connect(btnInportPicKm4, &QPushButton::clicked, this, &TfrmTestUpgrade::btnInportPicKm4Click);
     connect(sButton2, &QPushButton::clicked, this, &TfrmTestUpgrade::sButton2Click);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmTestUpgrade::btnStopClick);
     connect(sg, &QTableWidget::cellClicked, this, &TfrmTestUpgrade::sgClick);
     connect(sg, &QTableWidget::currentCellChanged, this, &TfrmTestUpgrade::sgClick);
     connect(sg, &QWidget::customContextMenuRequested, this,
@@ -233,6 +240,8 @@ void TfrmTestUpgrade::FormKeyDown(QKeyEvent *event)
 void TfrmTestUpgrade::SetRunning(bool running)
 {
     m_running = running;
+    m_stop = false;
+    btnStop->setEnabled(running);
     for (QPushButton *button : {btnAnalysis, btnSaveKm1, btnSaveKm4, btnInportPicKm1, btnInportPicKm4, sButton2})
         button->setEnabled(!running);
     memHtml->setReadOnly(running);
@@ -344,16 +353,23 @@ void TfrmTestUpgrade::SaveRange(Subject subject)
     SetRunning(true);
     Fsql = PageCutter::InsertStatement(FTableName).split(u"\r\n"_s, Qt::SkipEmptyParts);
     const QString sql = Fsql.join(u"\r\n"_s) + u"\r\n"_s;
-    for (int row = first; row <= last; ++row) {
+    int saved = first - 1;
+    for (int row = first; row <= last && !m_stop; ++row) {
         QVariantList values{target->chapterId};
         for (int col = 2; col <= 9; ++col)
             values.append(CellText(col, row));
         values.append(FTableName);
-        SqliteHelper::InsertSQL(sql, kDataFile, values);
+        if (!SqliteHelper::InsertSQL(sql, kDataFile, values))
+            break;
+        saved = row;
         SetMsg(u"保存: %1"_s.arg(row));
+        emit progressed(row);
         HandlePendingInput();
     }
-    SetMsg(u"保存结束: %1"_s.arg(last));
+    if (saved == last)
+        SetMsg(u"保存结束: %1"_s.arg(last));
+    else if (m_stop)
+        SetMsg(u"已停止: %1"_s.arg(saved));
     SetRunning(false);
 }
 
@@ -384,7 +400,13 @@ void TfrmTestUpgrade::SavePicFolder(Subject subject, const QString &folderText)
     Fsql = QStringList{u" insert into "_s + table + u"( PicName, Pic )"_s, u" values(?, ? )"_s};
     const QString sql = Fsql.join(u"\r\n"_s) + u"\r\n"_s;
     bool stopped = false;
+    int stored = 0;
     for (const QString &name : files) {
+        if (m_stop) {
+            SetMsg(u"已停止"_s);
+            stopped = true;
+            break;
+        }
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
             DialogHelper::ShowNotice(u"读不出图片文件：%1\n已停止，之前的图片已保存。"_s.arg(file.fileName()));
@@ -397,11 +419,19 @@ void TfrmTestUpgrade::SavePicFolder(Subject subject, const QString &folderText)
             stopped = true;
             break;
         }
+        emit progressed(++stored);
         HandlePendingInput();
     }
     if (!stopped)
         SetMsg(u"保存结束！"_s);
     SetRunning(false);
+}
+
+void TfrmTestUpgrade::btnStopClick()
+{
+    // Checked between records, so the record being written is finished.
+    if (m_running)
+        m_stop = true;
 }
 
 void TfrmTestUpgrade::sgClick()

@@ -33,6 +33,11 @@ public:
     // Whether a cutting, saving or picture run is under way.
     bool IsRunning() const { return m_running; }
 
+signals:
+    // After each record of a save or picture run is written (its grid row, or
+    // the count of pictures stored so far).
+    void progressed(int done);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -46,6 +51,7 @@ private:
     void btnInportPicKm4Click();
     void sgClick();
     void sButton2Click();
+    void btnStopClick();
     void menuFirstLineClick();
     void menuLastLineClick();
     void menuNLineClick();
@@ -67,6 +73,7 @@ private:
     QString FTableName;
     TextGrid m_grid{PageCutter::kColumnCount};
     bool m_running = false;
+    bool m_stop = false;
     QElapsedTimer m_sinceRepaint;
     LineAsker m_askLine;
 
@@ -87,6 +94,7 @@ private:
     QPushButton *btnInportPicKm1 = nullptr;
     QPushButton *btnInportPicKm4 = nullptr;
     QPushButton *btnMsg = nullptr;
+    QPushButton *btnStop = nullptr;
     QPushButton *sButton2 = nullptr;
     QPushButton *btnAnalysis = nullptr;
     QPlainTextEdit *memHtml = nullptr;
