@@ -43,7 +43,14 @@ void SetCurrentBank(int carId)
     CurrentBank.ExamTable = base + u"_exam"_s;
     CurrentBank.ChapterTable = base + u"_chapter"_s;
     CurrentBank.SpecialTable = base + u"_special"_s;
-    CurrentBank.PicPath = GlobalHelper::DataDir() + u'/' + QString::fromLatin1(bank.picFolder) + u'/';
+    CurrentBank.PicPath = PicPathOf(carId);
+}
+
+QString PicPathOf(int carId)
+{
+    if (!IsValidCarID(carId))
+        return {};
+    return GlobalHelper::DataDir() + u'/' + QString::fromLatin1(kBanks[carId - 1].picFolder) + u'/';
 }
 
 namespace GlobalHelper {
@@ -122,5 +129,6 @@ TSettings ReadSettingsFile(bool *unreadable)
     s.Voice = text("Voice", QString());
     s.Volume = number("Volume", 100);
     s.Rate = number("Rate", 0);
+    s.SheetMarks = yes("SheetMarks", true);
     return s;
 }

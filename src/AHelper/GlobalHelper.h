@@ -33,6 +33,7 @@ struct TSettings
     QString Voice;
     int Volume = 0;
     int Rate = 0;
+    bool SheetMarks = false; // a small ✓ or ✗ on right and wrong answer-sheet cells
 };
 
 // The bank every practice and exam statement draws its names from.
@@ -61,6 +62,10 @@ void SetCurrentBank(int carId);
 
 // True for the catalogue ids 1..7.
 bool IsValidCarID(int carId);
+
+// The picture folder of bank carId (1..7), ending with a separator; empty for
+// any other id.
+QString PicPathOf(int carId);
 
 namespace GlobalHelper {
 

@@ -4,6 +4,7 @@
 #include "ClearMemoryHelper.h"
 #include "DialogHelper.h"
 #include "DriverHelper.h"
+#include "ExamJournal.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
 #include "PictureBox.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -464,6 +466,9 @@ void TfrmMain::FormShow()
     // Also after a failure: a later change of font or bank must not write
     // values over settings that were never read.
     LoadSettings();
+    // A paper left unfinished by a crash or a power loss is offered back.
+    if (QFile::exists(ExamJournal::FilePath()))
+        KeptSelector<TfrmNotice>(m_notice)->OfferUnfinishedExam();
 }
 
 int TfrmMain::StoredBankOrFirst()

@@ -5,7 +5,10 @@
 #include "GlobalHelper.h"
 #include "SqliteHelper.h"
 
+#include <QHash>
 #include <QTime>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +55,50 @@ Result ScorePaper(const QStringList &cellTexts, int questionCount)
     result.rightPercent = RightPercent(result.rightCount, questionCount);
     result.passed = result.score >= kPassMark;
     return result;
+}
+
+QList<PaperQuestion> WrongQuestions(const QStringList &cellTexts)
+{
+    QList<PaperQuestion> wrong;
+    for (const QString &text : cellTexts) {
+        if (text.isEmpty())
+            continue;
+        const SheetCell cell = SheetCell::fromText(text);
+        const int mark = cell.mark.toInt();
+        if (mark != 1 && mark != 2)
+            wrong << PaperQuestion{cell.id.toInt(), cell.table};
+    }
+    return wrong;
+}
+
+QString ReviewSql(const QList<PaperQuestion> &questions)
+{
+    // One select per table (a compound statement has a limit on its parts),
+    // each giving its rows their place on the paper.
+    QStringList tables;
+    QHash<QString, QList<std::pair<int, int>>> placesByTable;
+    for (int place = 0; place < questions.size(); ++place) {
+        const PaperQuestion &question = questions.at(place);
+        if (question.id < 1 || !SqliteHelper::IsPlainIdentifier(question.table))
+            continue;
+        if (!placesByTable.contains(question.table))
+            tables << question.table;
+        placesByTable[question.table] << std::pair{question.id, place + 1};
+    }
+    if (tables.isEmpty())
+        return {};
+    QStringList parts;
+    for (const QString &table : std::as_const(tables)) {
+        QStringList cases;
+        QStringList ids;
+        for (const auto &[id, place] : placesByTable.value(table)) {
+            cases << u"when %1 then %2"_s.arg(id).arg(place);
+            ids << QString::number(id);
+        }
+        parts << u" select id, TableName, case id "_s + cases.join(u' ') + u" end as PaperOrder from "_s + table
+                     + u" where id in ("_s + ids.join(u", "_s) + u")"_s;
+    }
+    return u" select id, TableName from ("_s + parts.join(u"\r\n union all\r\n"_s) + u")\r\n order by PaperOrder "_s;
 }
 
 QString ExamTitle(const QString &examRoom, const QString &examNo)

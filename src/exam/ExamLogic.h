@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,21 @@ QString RightPercent(int rightCount, int questionCount);
 // answers; every other non-empty cell counts as wrong. Empty cells (past the
 // last question) are skipped.
 Result ScorePaper(const QStringList &cellTexts, int questionCount);
+
+// One question of a paper: its id and the bank table that holds it.
+struct PaperQuestion
+{
+    int id = 0;
+    QString table;
+};
+
+// The questions that earned nothing, wrong and unanswered alike (as the score
+// counts them), in paper order.
+QList<PaperQuestion> WrongQuestions(const QStringList &cellTexts);
+// A statement yielding id and TableName of these questions in this order,
+// read from the bank tables themselves: ids go in as numbers, and a table
+// that is not a plain identifier is left out. Empty when nothing is left.
+QString ReviewSql(const QList<PaperQuestion> &questions);
 
 // "墨禾考场第 1 考台": room and seat as the settings hold them, no separator.
 QString ExamTitle(const QString &examRoom, const QString &examNo);

@@ -3,6 +3,7 @@
 #include "AnswerSheet.h"
 #include "DialogHelper.h"
 #include "DriverHelper.h"
+#include "ExamJournal.h"
 #include "ExamLogic.h"
 #include "ExamUi.h"
 #include "GlobalHelper.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -38,6 +40,8 @@ constexpr int kRowHeight = 45;
 // The question text leaves this much room on the right for a picture.
 constexpr int kQuestionWidth = 839;
 constexpr int kQuestionWidthBesidePicture = 600;
+// How often the time left is written to the exam journal, in seconds.
+constexpr int kJournalSeconds = 5;
 
 QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int x, int y, int pixels,
                   bool bold = false)
@@ -233,6 +237,7 @@ bool TfrmExam::setStringGridContent(const QString &sql)
 
     m_paperCarId = CurrentBank.CarID;
     m_picPath = CurrentBank.PicPath;
+    m_startTime = ExamLogic::kExamTime;
     FTestCount = int(texts.size());
     FIndex = 0;
     FCellText.clear();
@@ -242,6 +247,49 @@ bool TfrmExam::setStringGridContent(const QString &sql)
     FormResize();
     MoveFocus(1);
     GetCellText(0, 0);
+    ShowTest();
+    return true;
+}
+
+bool TfrmExam::ResumePaper(const ExamJournal::State &state)
+{
+    QStringList texts;
+    int firstOpen = 0;
+    try {
+        for (int i = 0; i < state.questions.size(); ++i) {
+            const ExamJournal::Entry &entry = state.questions.at(i);
+            if (!SqliteHelper::IsPlainIdentifier(entry.table))
+                return false;
+            const SqliteTable row = SqliteHelper::GetTable(u" select id from "_s + entry.table + u" where id = ?"_s,
+                                                           kDataFile, {entry.id});
+            if (row.RowCount() == 0)
+                return false;
+            texts << SheetCell{i + 1, QString::number(entry.id), entry.answer, QString::number(entry.mark), entry.table}
+                         .toText();
+            if (entry.mark == -1 && firstOpen == 0)
+                firstOpen = i + 1;
+        }
+    } catch (const SqliteError &) {
+        return false; // a table the bank no longer has
+    }
+    if (texts.isEmpty())
+        return false;
+
+    m_paperCarId = state.carId;
+    m_picPath = PicPathOf(state.carId);
+    m_startTime = ExamJournal::TimeText(state.remainingSeconds);
+    FTestCount = int(texts.size());
+    FIndex = 0;
+    FCellText.clear();
+    m_movingFocus = true;
+    m_sheet->setCellTexts(texts);
+    m_movingFocus = false;
+    FormResize();
+    // Back where the learner was: the first question still open.
+    const int number = firstOpen > 0 ? firstOpen : 1;
+    MoveFocus(number);
+    const QModelIndex current = m_sheet->indexOfNumber(number);
+    GetCellText(current.column(), current.row());
     ShowTest();
     return true;
 }
@@ -269,7 +317,7 @@ void TfrmExam::FormShow()
 {
     lblScore->hide();
     FIsSubmit = false;
-    lblTimeout->setText(ExamLogic::kExamTime);
+    lblTimeout->setText(m_startTime);
     tmTimeout->start();
     btnSubmit->setText(u"交卷"_s);
     grpExamRoom->setTitle(Settings.ExamRoom);
@@ -277,6 +325,7 @@ void TfrmExam::FormShow()
     // The result of an earlier paper does not belong to this one.
     if (m_score)
         m_score->hide();
+    SaveJournal();
 }
 
 void TfrmExam::closeEvent(QCloseEvent *event)
@@ -289,6 +338,39 @@ void TfrmExam::FormClose()
 {
     tmTimeout->stop();
     StopSpeech();
+    // A paper given up is not offered again.
+    ExamJournal::Remove();
+}
+
+QStringList TfrmExam::PaperCells() const
+{
+    QStringList cells;
+    for (int number = 1; number <= FTestCount; ++number) {
+        const QModelIndex index = m_sheet->indexOfNumber(number);
+        cells << m_sheet->cellText(index.row(), index.column());
+    }
+    return cells;
+}
+
+void TfrmExam::SaveJournal()
+{
+    // Only while the paper is being sat.
+    if (FIsSubmit || !tmTimeout->isActive() || FTestCount == 0)
+        return;
+    ExamJournal::State state;
+    state.carId = m_paperCarId;
+    state.remainingSeconds = ExamJournal::SecondsOf(lblTimeout->text());
+    const QStringList cells = PaperCells();
+    state.questions.reserve(cells.size());
+    for (const QString &text : cells) {
+        const SheetCell cell = SheetCell::fromText(text);
+        state.questions << ExamJournal::Entry{cell.id.toInt(), cell.table, cell.answer, cell.mark.toInt()};
+    }
+    QString why;
+    if (!ExamJournal::Save(state, &why))
+        DialogHelper::ShowOnce(u"exam-journal"_s,
+                               u"考试进度无法保存到“%1”：%2。\n考试可以继续，但程序意外退出时，本次考试的答题将无法恢复。"_s
+                                   .arg(QDir::toNativeSeparators(ExamJournal::FilePath()), why));
 }
 
 void TfrmExam::StopSpeech()
@@ -477,6 +559,7 @@ void TfrmExam::AnswerTest(const QString &choice)
     cell.answer = given;
     cell.mark = ExamLogic::MarkFor(right, m_paperCarId);
     m_sheet->setCellText(m_cellRow, m_cellColumn, cell.toText());
+    SaveJournal();
 
     if (Settings.AutoNext) {
         MoveTest(true);
@@ -521,18 +604,50 @@ void TfrmExam::SubmitPaper()
     lblScore->setText(ExamLogic::ScoreCaption(result.score));
     lblScore->show();
     ExamLogic::SaveScore(m_paperCarId, result);
+    // Removed only once the result is stored: a crash before that keeps the paper.
+    if (!ExamJournal::Remove())
+        DialogHelper::ShowOnce(u"exam-journal-left"_s,
+                               u"已交卷，但考试进度文件“%1”无法删除，下次启动时请选择不继续这份试卷。"_s.arg(
+                                   QDir::toNativeSeparators(ExamJournal::FilePath())));
 
-    if (!m_score)
+    if (!m_score) {
         m_score = new TfrmScore(this);
-    m_score->ShowResult(ExamLogic::ResultMessage(result.score));
+        connect(m_score, &TfrmScore::reviewRequested, this, &TfrmExam::ReviewWrongQuestions);
+    }
+    m_score->ShowResult(ExamLogic::ResultMessage(result.score), result.wrongCount);
     btnSubmit->setText(u"重新考试"_s);
+}
+
+void TfrmExam::ReviewWrongQuestions()
+{
+    const QString sql = ExamLogic::ReviewSql(ExamLogic::WrongQuestions(PaperCells()));
+    if (sql.isEmpty() || !m_host)
+        return;
+    try {
+        m_host->SetOfferResume(false);
+        m_host->ShowCartTitle();
+        m_host->setStringGridContent(sql);
+        m_host->AppendModeText(u"［本次错题］"_s);
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+        return;
+    }
+    // The practice is on the main window, behind this window and its notice.
+    if (m_score)
+        m_score->hide();
+    close();
+    emit reviewStarted();
 }
 
 void TfrmExam::tmTimeoutTimer()
 {
     lblTimeout->setText(ExamLogic::CountdownStep(lblTimeout->text()));
-    if (lblTimeout->text() != u"00:00"_s)
+    if (lblTimeout->text() != u"00:00"_s) {
+        // The time left reaches the journal every few seconds; answers at once.
+        if (ExamJournal::SecondsOf(lblTimeout->text()) % kJournalSeconds == 0)
+            SaveJournal();
         return;
+    }
     tmTimeout->stop();
     if (FIsSubmit)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnswerLogic.h"
+#include "ExamJournal.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -19,7 +20,9 @@ class TfrmSubmit;
 
 // Where a mock exam is sat: one question at a time, each answer judged at
 // once and coloured on the answer sheet, 45 minutes counted down, then the
-// paper scored, stored and reported. Kept for the run; closing only hides it.
+// paper scored, stored and reported. While a paper is sat it is kept in the
+// exam journal, so a crash does not lose it. Kept for the run; closing only
+// hides it (and gives the paper up).
 class TfrmExam final : public QWidget
 {
     Q_OBJECT
@@ -32,9 +35,16 @@ public:
     // row per question in paper order, and shows question 1. A statement
     // yielding no rows changes nothing and gives false.
     bool setStringGridContent(const QString &sql);
-    // Starts the loaded paper: a fresh 45 minutes, not handed in; shows the
-    // window maximised when it is hidden.
+    // Loads a paper kept in the journal, with its answers and its bank; the
+    // next StartPaper goes on with the time it had left. False (nothing
+    // changed) when a question of it is no longer in the bank.
+    bool ResumePaper(const ExamJournal::State &state);
+    // Starts the loaded paper: a fresh 45 minutes (or the time a resumed paper
+    // had left), not handed in; shows the window maximised when it is hidden.
     void StartPaper();
+    // Practice on the main window of the questions this paper got wrong or
+    // left unanswered, in paper order; the exam window then closes.
+    void ReviewWrongQuestions();
 
     // Scores the paper, stores the result and shows the result sheet. Runs
     // once per paper; later calls do nothing.
@@ -66,6 +76,10 @@ public:
     int FTestCount = 0;
     bool FIsSubmit = false;
 
+signals:
+    // The wrong questions of the paper are being practised on the main window.
+    void reviewStarted();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -89,6 +103,11 @@ private:
     void btnNextClick();
     void btnSubmitClick();
     void StopSpeech();
+    // The cell texts of the paper, in order.
+    QStringList PaperCells() const;
+    // Keeps the paper, its answers and the time left in the journal; a write
+    // that fails is told once and the exam goes on.
+    void SaveJournal();
 
     QWidget *pnlContainer = nullptr;
     QGroupBox *grpExamRoom = nullptr;
@@ -135,6 +154,8 @@ private:
     // window cannot change how this paper is marked, stored or shown.
     int m_paperCarId = 0;
     QString m_picPath;
+    // The clock of the loaded paper when it starts.
+    QString m_startTime = QStringLiteral("45:00");
     // The cell FCellText came from, and its question's table.
     int m_cellRow = -1;
     int m_cellColumn = -1;

@@ -1,6 +1,7 @@
 #include "ufrmNotice.h"
 
 #include "DialogHelper.h"
+#include "ExamJournal.h"
 #include "ExamLogic.h"
 #include "ExamUi.h"
 #include "GlobalHelper.h"
@@ -121,8 +122,7 @@ void TfrmNotice::btnStartClick()
         DialogHelper::ShowNotice(u"当前题库没有考试试卷，无法开始考试。"_s);
         return;
     }
-    if (!m_exam)
-        m_exam = new TfrmExam(m_host, this);
+    ensureExamWindow();
     const QString paper = u" select *  \r\n from "_s + CurrentBank.ExamTable + u"\r\n"_s;
     if (!m_exam->setStringGridContent(paper)) {
         DialogHelper::ShowNotice(u"当前题库中没有考试试卷（没有可抽取的考题），无法开始考试。"_s);
@@ -130,4 +130,59 @@ void TfrmNotice::btnStartClick()
     }
     m_exam->setWindowTitle(u"驾驶理论考试系统"_s + title);
     m_exam->StartPaper();
+}
+
+void TfrmNotice::ensureExamWindow()
+{
+    if (m_exam)
+        return;
+    m_exam = new TfrmExam(m_host, this);
+    // Practising the paper's wrong questions happens on the main window.
+    connect(m_exam, &TfrmExam::reviewStarted, this, &TfrmNotice::close);
+}
+
+bool TfrmNotice::OfferUnfinishedExam()
+{
+    ExamJournal::State state;
+    QString why;
+    switch (ExamJournal::Load(&state, &why)) {
+    case ExamJournal::Found::None:
+        return false;
+    case ExamJournal::Found::Corrupt:
+        ExamJournal::SetAside();
+        DialogHelper::ShowNotice(u"上次未完成的考试记录已损坏（%1），已忽略。"_s.arg(why));
+        return false;
+    case ExamJournal::Found::Whole:
+        break;
+    }
+
+    QString title;
+    try {
+        const QStringList catalogue{u" select * "_s, u" from  vb_StatCar "_s, u" where id = ?"_s};
+        title = SqliteHelper::GetTable(catalogue.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {state.carId})
+                    .FieldAsString(u"Title"_s);
+    } catch (const SqliteError &error) {
+        // The journal stays for a start on a readable bank.
+        DialogHelper::ShowError(error.message());
+        return false;
+    }
+    QString question = u"继续上次未完成的考试（剩余 %1）？"_s.arg(ExamJournal::TimeText(state.remainingSeconds));
+    // A paper of another bank goes on in its own bank; the practice bank stays.
+    if (state.carId != CurrentBank.CarID)
+        question += u"\n\n这份试卷来自“%1”题库，将按该题库评分。"_s.arg(title);
+    if (!DialogHelper::AskConfirm(question, true)) {
+        ExamJournal::Remove();
+        return false;
+    }
+    ensureExamWindow();
+    if (!m_exam->ResumePaper(state)) {
+        ExamJournal::SetAside();
+        DialogHelper::ShowNotice(u"上次未完成的考试中有试题已不在题库中，无法继续，已忽略。"_s);
+        return false;
+    }
+    m_exam->setWindowTitle(u"驾驶理论考试系统"_s + title);
+    // Behind the exam, as when the paper was started here.
+    show();
+    m_exam->StartPaper();
+    return true;
 }

@@ -23,6 +23,11 @@ public:
 
     // "确 定": a fresh paper of the current bank in the exam window.
     void btnStartClick();
+    // At start: offers a paper the exam journal kept from a run that ended
+    // without handing it in; yes opens it in the exam window with its answers
+    // and the time it had left, no removes it. A journal that cannot be used
+    // is set aside with a one-line notice. True when an exam was reopened.
+    bool OfferUnfinishedExam();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -32,6 +37,7 @@ protected:
 private:
     void FormShow();
     void PlaceOverOwner();
+    void ensureExamWindow();
 
     QWidget *pnlContainer = nullptr;
     QLabel *img1 = nullptr;

@@ -39,13 +39,22 @@ TfrmScore::TfrmScore(QWidget *parent)
     btnClose->setFont(ExamUi::PixelFont(22));
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &TfrmScore::btnCloseClick);
+
+    btnReview = new QPushButton(u"查看本次错题"_s, this);
+    btnReview->setObjectName(u"btnReview"_s);
+    btnReview->setGeometry(389, 471, 190, 52);
+    btnReview->setFont(ExamUi::PixelFont(20));
+    btnReview->setAutoDefault(false);
+    connect(btnReview, &QPushButton::clicked, this, &TfrmScore::reviewRequested);
 }
 
 TfrmScore::~TfrmScore() = default;
 
-void TfrmScore::ShowResult(const QString &message)
+void TfrmScore::ShowResult(const QString &message, int wrongCount)
 {
     lblMsg->setText(message);
+    btnReview->setEnabled(wrongCount > 0);
+    btnReview->setText(wrongCount > 0 ? u"查看本次错题"_s : u"本次没有错题"_s);
     if (QWidget *owner = parentWidget())
         move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     show();
