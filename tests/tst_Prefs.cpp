@@ -198,6 +198,7 @@ private slots:
         QTest::newRow("next") << u"chkAutoNext"_s << u"AutoNext"_s;
         QTest::newRow("analysis") << u"chkAutoAnalysis"_s << u"AutoAnalysis"_s;
         QTest::newRow("answer") << u"chkAutoAnswer"_s << u"AutoAnswer"_s;
+        QTest::newRow("sheet marks") << u"chkSheetMarks"_s << u"SheetMarks"_s;
     }
     void habitBox_appliesAndStoresAtOnce()
     {
@@ -209,6 +210,7 @@ private slots:
         custom.show();
         bool TSettings::*const field = key == u"AutoNext"     ? &TSettings::AutoNext
                                        : key == u"AutoAnswer" ? &TSettings::AutoAnswer
+                                       : key == u"SheetMarks" ? &TSettings::SheetMarks
                                                               : &TSettings::AutoAnalysis;
 
         const QTime since = QTime::currentTime();
@@ -222,7 +224,7 @@ private slots:
         QVERIFY(Settings.*field);
         QCOMPARE(data.stored(key), u"1"_s);
         // Only the clicked box's key is written.
-        for (const QString &other : {u"AutoNext"_s, u"AutoAnswer"_s, u"AutoAnalysis"_s}) {
+        for (const QString &other : {u"AutoNext"_s, u"AutoAnswer"_s, u"AutoAnalysis"_s, u"SheetMarks"_s}) {
             if (other != key)
                 QCOMPARE(data.stored(other), u"<none>"_s);
         }

@@ -1,5 +1,6 @@
 #include "AnswerSheet.h"
 
+#include "GlobalHelper.h"
 #include "StringHelper.h"
 
 #include <QPainter>
@@ -73,6 +74,12 @@ QVariant AnswerSheetModel::data(const QModelIndex &index, int role) const
         return VisibleCellText(text);
     case kCellTextRole:
         return text;
+    case kMarkRole:
+        if (text.contains(u"【1】"_s) || text.contains(u"【2】"_s))
+            return u"✓"_s;
+        if (text.contains(u"【0】"_s))
+            return u"✗"_s;
+        return QString();
     case Qt::BackgroundRole:
         if (text.contains(u"【1】"_s) || text.contains(u"【2】"_s))
             return QColor(0x00, 0x80, 0x00);
@@ -145,6 +152,14 @@ void AnswerSheetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     const int flags = alignment.isValid() ? alignment.toInt() : int(Qt::AlignHCenter | Qt::AlignTop);
     painter->drawText(rect.adjusted(2, 2, -2, -2), flags | Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
+    const QString mark = Settings.SheetMarks ? index.data(AnswerSheetModel::kMarkRole).toString() : QString();
+    if (!mark.isEmpty()) {
+        QFont small = option.font;
+        small.setPixelSize(qBound(9, rect.height() * 2 / 5, 16));
+        small.setBold(true);
+        painter->setFont(small);
+        painter->drawText(rect.adjusted(2, 1, -3, -1), int(Qt::AlignRight | Qt::AlignBottom), mark);
+    }
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
         painter->drawRect(rect.adjusted(1, 1, -1, -1));

@@ -33,6 +33,8 @@ class AnswerSheetModel final : public QAbstractTableModel
 public:
     static constexpr int kColumns = 20;
     static constexpr int kCellTextRole = Qt::UserRole + 1;
+    // "✓" for a right cell, "✗" for a wrong one, empty otherwise.
+    static constexpr int kMarkRole = Qt::UserRole + 2;
 
     // What a cell shows: in practice the number and the given answer; in the
     // exam only the number, centred, the answer showing only as the colour.
@@ -63,7 +65,9 @@ private:
 
 // Paints a cell: green when right, red when wrong, the normal (or selection)
 // background otherwise; the text placed as the model's alignment says
-// (centred from the top when it says nothing), wrapped.
+// (centred from the top when it says nothing), wrapped. With the setting
+// SheetMarks on, a right or wrong cell also carries a small ✓ or ✗ in its
+// lower right corner, so the sheet reads without telling the colours apart.
 class AnswerSheetDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "IniHelper.h"
 #include "PrefsWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QVBoxLayout>
 
@@ -25,11 +26,13 @@ TfrmCustom::TfrmCustom(QWidget *owner) : TfrmBase(owner)
     chkAutoAnalysis->setObjectName(u"chkAutoAnalysis"_s);
     chkAutoAnswer = new QCheckBox(u"答错自动显示答案"_s, body);
     chkAutoAnswer->setObjectName(u"chkAutoAnswer"_s);
+    chkSheetMarks = new QCheckBox(u"答题卡显示对错符号（✓/✗）"_s, body);
+    chkSheetMarks->setObjectName(u"chkSheetMarks"_s);
 
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(60, 36, 30, 36);
     column->setSpacing(0);
-    for (QCheckBox *box : {chkAutoNext, chkAutoAnalysis, chkAutoAnswer}) {
+    for (QCheckBox *box : {chkAutoNext, chkAutoAnalysis, chkAutoAnswer, chkSheetMarks}) {
         box->setChecked(true);
         column->addWidget(box);
     }
@@ -38,6 +41,7 @@ TfrmCustom::TfrmCustom(QWidget *owner) : TfrmBase(owner)
     connect(chkAutoNext, &QCheckBox::clicked, this, &TfrmCustom::chkAutoNextClick);
     connect(chkAutoAnalysis, &QCheckBox::clicked, this, &TfrmCustom::chkAutoAnalysisClick);
     connect(chkAutoAnswer, &QCheckBox::clicked, this, &TfrmCustom::chkAutoAnswerClick);
+    connect(chkSheetMarks, &QCheckBox::clicked, this, &TfrmCustom::chkSheetMarksClick);
 }
 
 void TfrmCustom::showEvent(QShowEvent *event)
@@ -51,6 +55,7 @@ void TfrmCustom::FormShow()
     chkAutoNext->setChecked(Settings.AutoNext);
     chkAutoAnswer->setChecked(Settings.AutoAnswer);
     chkAutoAnalysis->setChecked(Settings.AutoAnalysis);
+    chkSheetMarks->setChecked(Settings.SheetMarks);
 }
 
 void TfrmCustom::chkAutoNextClick()
@@ -69,6 +74,15 @@ void TfrmCustom::chkAutoAnswerClick()
 {
     Settings.AutoAnswer = chkAutoAnswer->isChecked();
     ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"AutoAnswer"_s, Settings.AutoAnswer, kConfigFile));
+}
+
+void TfrmCustom::chkSheetMarksClick()
+{
+    Settings.SheetMarks = chkSheetMarks->isChecked();
+    // Every open answer sheet shows the change at once.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->update();
+    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"SheetMarks"_s, Settings.SheetMarks, kConfigFile));
 }
 
 void TfrmCustom::ShowSaved(bool written)

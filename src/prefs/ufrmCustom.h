@@ -5,7 +5,8 @@
 class QCheckBox;
 
 // Answer habits: move on after a right answer, show the right answer and the
-// analysis after a wrong one. Every click applies at once and is stored.
+// analysis after a wrong one, and the ✓/✗ marks of the answer sheets. Every
+// click applies at once and is stored.
 class TfrmCustom final : public TfrmBase
 {
     Q_OBJECT
@@ -20,9 +21,11 @@ private:
     void chkAutoNextClick();
     void chkAutoAnalysisClick();
     void chkAutoAnswerClick();
+    void chkSheetMarksClick();
     void ShowSaved(bool written);
 
     QCheckBox *chkAutoNext = nullptr;
     QCheckBox *chkAutoAnalysis = nullptr;
     QCheckBox *chkAutoAnswer = nullptr;
+    QCheckBox *chkSheetMarks = nullptr;
 };
