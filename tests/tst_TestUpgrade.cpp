@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -229,6 +230,9 @@ private slots:
         click(u"btnSaveKm1"_s);
         QCOMPARE(countRows(table), before + 2);
         QCOMPARE(msg(), u"已停止: 2"_s);
+        const auto *progress = child<QProgressBar>(u"pbProgress"_s);
+        QCOMPARE(progress->maximum(), 5);
+        QCOMPARE(progress->value(), 2);
         QCOMPARE(stopEnabled, (QList<bool>{true, true}));
         QCOMPARE(saveEnabled, (QList<bool>{false, false}));
         QVERIFY(!child<QPushButton>(u"btnStop"_s)->isEnabled());

@@ -30,6 +30,7 @@
 #include "ufrmTestUpgrade.h"
 #include "ufrmNotice.h"
 #include "ufrmScoreManage.h"
+#include "ufrmStudyReport.h"
 #include "ufrmVoice.h"
 
 #include <QAction>
@@ -372,8 +373,10 @@ void TfrmMain::CreateMenus()
     addTopItem("mniSpecialPractise", "专项练习");
     addTopItem("mniWrongPractise", "错题练习");
     addTopItem("mniUndoPractise", "未做习题");
+    addTopItem("mniWeakPractise", "练习薄弱项");
     addTopItem("mniTest", "全真模拟");
     addTopItem("mniScore", "成绩统计");
+    addTopItem("mniStudyReport", "学习报告");
 
     QMenu *manage = menuBar()->addMenu(u"试题管理"_s);
     manage->setObjectName(u"mniManage"_s);
@@ -403,9 +406,11 @@ void TfrmMain::CreateMenus()
                       {"mniN11", "专项练习"},
                       {"mniN12", "错题练习"},
                       {"mniN9", "未做习题"},
+                      {"mniN25", "练习薄弱项"},
                       {nullptr, nullptr},
                       {"mniN13", "全真模拟"},
                       {"mniN14", "成绩统计"},
+                      {"mniN26", "学习报告"},
                       {nullptr, nullptr},
                       {"mniN19", "语音设置"},
                       {"mniN20", "试题字体"},
@@ -1076,6 +1081,10 @@ void TfrmMain::MainMenuClick(const QString &caption)
         ShowKeptWindow(KeptSelector<TfrmNotice>(m_notice));
     } else if (caption == u"成绩统计"_s) {
         ShowKeptWindow(KeptWindow<TfrmScoreManage>(m_scoreManage));
+    } else if (caption == u"学习报告"_s) {
+        ShowKeptWindow(KeptSelector<TfrmStudyReport>(m_studyReport));
+    } else if (caption == u"练习薄弱项"_s) {
+        KeptSelector<TfrmStudyReport>(m_studyReport)->StartWeakPractice();
     } else if (caption == u"语音设置"_s) {
         ShowKeptWindow(KeptWindow<TfrmVoice>(m_voice));
     } else if (caption == u"答题习惯"_s) {

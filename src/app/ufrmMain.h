@@ -33,6 +33,7 @@ class TfrmNotice;
 class TfrmShortcut;
 class TfrmSoftInfo;
 class TfrmScoreManage;
+class TfrmStudyReport;
 class TfrmVoice;
 
 // The main window: bank title, question, answer area and answer sheet, and
@@ -221,6 +222,7 @@ private:
     TfrmVoice *m_voice = nullptr;
     TfrmNotice *m_notice = nullptr;
     TfrmScoreManage *m_scoreManage = nullptr;
+    TfrmStudyReport *m_studyReport = nullptr;
     TfrmTestSearch *m_testSearch = nullptr;
     TfrmTestModify *m_testModify = nullptr;
     TfrmTestImport *m_testImport = nullptr;

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -140,6 +141,11 @@ TfrmTestUpgrade::TfrmTestUpgrade(QWidget *owner) : QDialog(owner)
     msgRow->addWidget(btnMsg, 1);
     msgRow->addWidget(btnStop);
     buttons->addLayout(msgRow);
+    pbProgress = new QProgressBar(this);
+    pbProgress->setObjectName(u"pbProgress"_s);
+    pbProgress->setRange(0, 1);
+    pbProgress->setValue(0);
+    buttons->addWidget(pbProgress);
     buttons->addWidget(sButton2);
     buttons->addWidget(btnAnalysis);
     auto *top = new QHBoxLayout;
@@ -310,6 +316,7 @@ void TfrmTestUpgrade::btnAnalysisClick()
         return;
     }
     SetRunning(true);
+    pbProgress->setRange(0, 0); // the number of questions is known only at the end
     StoreFromTable();
     m_grid.SetRowCount(sg->rowCount() + 1);
     PageCutter::Cut(m_grid, page, PageCutter::BuildAddresses(), [this](int row) {
@@ -318,6 +325,8 @@ void TfrmTestUpgrade::btnAnalysisClick()
     });
     ShowGrid();
     SetMsg(QString::number(qMax(m_grid.RowCount() - 2, 0)));
+    pbProgress->setRange(0, 1);
+    pbProgress->setValue(1);
     SetRunning(false);
 }
 
@@ -354,6 +363,8 @@ void TfrmTestUpgrade::SaveRange(Subject subject)
     Fsql = PageCutter::InsertStatement(FTableName).split(u"\r\n"_s, Qt::SkipEmptyParts);
     const QString sql = Fsql.join(u"\r\n"_s) + u"\r\n"_s;
     int saved = first - 1;
+    pbProgress->setRange(0, last - first + 1);
+    pbProgress->setValue(0);
     for (int row = first; row <= last && !m_stop; ++row) {
         QVariantList values{target->chapterId};
         for (int col = 2; col <= 9; ++col)
@@ -362,6 +373,7 @@ void TfrmTestUpgrade::SaveRange(Subject subject)
         if (!SqliteHelper::InsertSQL(sql, kDataFile, values))
             break;
         saved = row;
+        pbProgress->setValue(row - first + 1);
         SetMsg(u"保存: %1"_s.arg(row));
         emit progressed(row);
         HandlePendingInput();
@@ -401,6 +413,8 @@ void TfrmTestUpgrade::SavePicFolder(Subject subject, const QString &folderText)
     const QString sql = Fsql.join(u"\r\n"_s) + u"\r\n"_s;
     bool stopped = false;
     int stored = 0;
+    pbProgress->setRange(0, std::max<int>(int(files.size()), 1));
+    pbProgress->setValue(0);
     for (const QString &name : files) {
         if (m_stop) {
             SetMsg(u"已停止"_s);
@@ -419,11 +433,14 @@ void TfrmTestUpgrade::SavePicFolder(Subject subject, const QString &folderText)
             stopped = true;
             break;
         }
-        emit progressed(++stored);
+        pbProgress->setValue(++stored);
+        emit progressed(stored);
         HandlePendingInput();
     }
-    if (!stopped)
+    if (!stopped) {
+        pbProgress->setValue(pbProgress->maximum());
         SetMsg(u"保存结束！"_s);
+    }
     SetRunning(false);
 }
 

@@ -13,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -95,6 +96,7 @@ private:
     QPushButton *btnInportPicKm4 = nullptr;
     QPushButton *btnMsg = nullptr;
     QPushButton *btnStop = nullptr;
+    QProgressBar *pbProgress = nullptr;
     QPushButton *sButton2 = nullptr;
     QPushButton *btnAnalysis = nullptr;
     QPlainTextEdit *memHtml = nullptr;
