@@ -101,6 +101,34 @@ private slots:
         QCOMPARE(ReadIniString(u"Main"_s, u"ExamNO"_s, QString(), m_file), u"第 1 考台\nCurrentCar=6"_s);
     }
 
+    // Values the reader would give back changed are refused before the file is
+    // touched: a zero byte cut the rest of the file off, "<<<" swallowed the
+    // keys below as a here-document, an END_OF_TEXT line forged the next key.
+    void write_valueTheFileCannotHold_isRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("zero byte") << QString(u"第 1"_s + QChar(0) + u" 考台"_s);
+        QTest::newRow("here-document start") << u"<<<Sound"_s;
+        QTest::newRow("end of a here-document") << u"东区\nEND_OF_TEXT\nCurrentCar=6"_s;
+        QTest::newRow("carriage return") << u"东区\r\n西区"_s;
+    }
+    void write_valueTheFileCannotHold_isRefused()
+    {
+        QFETCH(QString, value);
+        const QByteArray before("[Main]\nExamRoom=old\nCurrentCar=3\nSound=2\n");
+        writeRaw(before);
+        QVERIFY(!WriteIniString(u"Main"_s, u"ExamRoom"_s, value, m_file));
+        QCOMPARE(LastWriteError(), u"这个值含有设置文件无法原样保存的内容"_s);
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(ReadIniInteger(u"Main"_s, u"CurrentCar"_s, 1, m_file), 3);
+        // White space at either end and a plain line break are kept.
+        QVERIFY(WriteIniString(u"Main"_s, u"ExamRoom"_s, u" 东区\n西区 "_s, m_file));
+        QCOMPARE(ReadIniString(u"Main"_s, u"ExamRoom"_s, QString(), m_file), u" 东区\n西区 "_s);
+        QCOMPARE(ReadIniInteger(u"Main"_s, u"Sound"_s, 0, m_file), 2);
+    }
+
     void fullDisk_keepsTheOldFileWhole()
     {
         writeRaw("[Main]\nExamRoom=old\n");

@@ -202,6 +202,26 @@ QByteArray withValueInPlace(const QByteArray &bytes, const QByteArray &section, 
     return changed;
 }
 
+// Whether the file can hold value as it is: the reader stops a value at a
+// zero byte, takes a value starting with "<<<" for a here-document and ends a
+// here-document at a line END_OF_TEXT, so such values would come back changed
+// and could cut off the keys after them.
+bool representable(const QByteArray &value)
+{
+    if (value.contains('\0'))
+        return false;
+    const std::shared_ptr<IniDocument> written = newIni();
+    written->SetValue("Main", "Key", value.constData());
+    std::string saved;
+    if (written->Save(saved) < 0)
+        return false;
+    const std::shared_ptr<IniDocument> read = newIni();
+    if (read->LoadData(saved.data(), saved.size()) < 0)
+        return false;
+    const char *back = read->GetValue("Main", "Key", nullptr);
+    return back && value == back;
+}
+
 bool writeValue(const QString &section, const QString &key, const QString &value, const QString &fileName)
 {
     const QString path = IniPath(fileName);
@@ -212,6 +232,8 @@ bool writeValue(const QString &section, const QString &key, const QString &value
     bool ok = false;
     if (state == FileState::Unreadable) {
         g_lastWriteError = QFileInfo(path).isDir() ? writeCause(path, 0) : u"设置文件无法读取"_s;
+    } else if (!representable(value.toUtf8())) {
+        g_lastWriteError = u"这个值含有设置文件无法原样保存的内容"_s;
     } else {
         const std::optional<QString> stored = valueOf(ini.get(), section, key);
         if (stored == value)
