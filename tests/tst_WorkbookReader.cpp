@@ -1,5 +1,9 @@
 #include "WorkbookReader.h"
 
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +16,30 @@ const QStringList kColumns = {u"ChapterID"_s, u"SpecialID"_s, u"Question"_s, u"P
 QString fixture(const QString &name)
 {
     return QStringLiteral(MOHE_TEST_DATA) + u"/workbooks/"_s + name;
+}
+
+// An .xlsx workbook whose one sheet, Temp_Test_Km1, holds the given rows.
+bool writeXlsx(const QString &path, const QByteArray &rows)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    const QList<QPair<QString, QByteArray>> parts = {
+        {u"xl/workbook.xml"_s,
+         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+         R"(<sheets><sheet name="Temp_Test_Km1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {u"xl/_rels/workbook.xml.rels"_s,
+         R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {u"xl/worksheets/sheet1.xml"_s, "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    for (const auto &[name, bytes] : parts) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+    }
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
 }
 
 } // namespace
@@ -74,6 +102,42 @@ private slots:
         QVERIFY(!reader.open(fixture(file), u"Temp_Test_Km1"_s, kColumns));
         QVERIFY2(reader.errorString().contains(message), qPrintable(reader.errorString()));
         QCOMPARE(reader.recordCount(), 0);
+    }
+
+    // A sheet ends at XFD1048576: references past it are damage, and a stray
+    // value in the last cell reads without a grid being built up to it (its
+    // row has nothing under the header, so it is no record).
+    void sheetEdges_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<bool>("read");
+        const QByteArray header = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>ChapterID</t></is></c></row>)"
+                                  R"(<row r="2"><c r="A2"><v>7</v></c></row>)";
+        QTest::newRow("value in the last cell") << header + R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)"
+                                                << true;
+        QTest::newRow("column past XFD") << header + R"(<row r="3"><c r="XFE3"><v>1</v></c></row>)" << false;
+        QTest::newRow("overlong column letters")
+            << header + R"(<row r="3"><c r="AAAAAAAAAAAAAAA3"><v>1</v></c></row>)" << false;
+        QTest::newRow("row past 1048576") << header + R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"
+                                          << false;
+    }
+    void sheetEdges()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"edges.xlsx"_s);
+        QVERIFY(writeXlsx(path, rows));
+        WorkbookReader reader;
+        QCOMPARE(reader.open(path, u"Temp_Test_Km1"_s, {u"ChapterID"_s}), read);
+        if (!read) {
+            QVERIFY2(reader.errorString().contains(u"xl/worksheets/sheet1.xml 格式错误"_s),
+                     qPrintable(reader.errorString()));
+            return;
+        }
+        QCOMPARE(reader.columns(), QStringList{u"ChapterID"_s});
+        QCOMPARE(reader.recordCount(), 1);
+        QCOMPARE(reader.field(0, u"ChapterID"_s), u"7"_s);
     }
 
     void numberText_data()

@@ -40,7 +40,12 @@ FileKind kindOf(const QString &path)
     return FileKind::Other;
 }
 
-// "AB12" → 27 (0-based column of the cell reference); -1 when there is none.
+// A sheet ends at cell XFD1048576.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
+// "AB12" → 27 (0-based column of the cell reference); -1 when there is none,
+// kMaxColumns when it lies past the last column.
 int columnOfReference(QStringView ref)
 {
     int column = 0;
@@ -52,6 +57,8 @@ int columnOfReference(QStringView ref)
             column = column * 26 + (c.unicode() - u'a' + 1);
         else
             break;
+        if (column > kMaxColumns)
+            return kMaxColumns;
         ++letters;
     }
     return letters == 0 ? -1 : column - 1;
@@ -188,7 +195,9 @@ void WorkbookReader::takeRows(QList<QStringList> rows)
         name = name.trimmed();
     m_columns = rows.takeFirst();
     for (QStringList &row : rows) {
-        const bool blank = std::all_of(row.cbegin(), row.cend(), [](const QString &s) { return s.isEmpty(); });
+        // Values right of the header row have no column name and do not count.
+        const auto end = row.cbegin() + std::min(row.size(), m_columns.size());
+        const bool blank = std::all_of(row.cbegin(), end, [](const QString &s) { return s.isEmpty(); });
         if (!blank)
             m_records.append(std::move(row));
     }
@@ -389,7 +398,6 @@ bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
     if (!zip.read(sheetPart, bytes))
         return fail(brokenArchive);
     QMap<int, QMap<int, QString>> cells;
-    int width = 0;
     {
         QXmlStreamReader xml(bytes);
         int rowIndex = -1;
@@ -402,11 +410,15 @@ bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
                 const int r = xml.attributes().value(u"r"_s).toInt();
                 rowIndex = r > 0 ? r - 1 : rowIndex + 1;
                 nextColumn = 0;
+                if (rowIndex >= kMaxRows)
+                    return brokenXml(sheetPart);
             } else if (xml.name() == u"c" && rowIndex >= 0) {
                 const QXmlStreamAttributes attrs = xml.attributes();
                 int column = columnOfReference(attrs.value(u"r"_s));
                 if (column < 0)
                     column = nextColumn;
+                if (column >= kMaxColumns)
+                    return brokenXml(sheetPart);
                 nextColumn = column + 1;
                 const QString type = attrs.value(u"t"_s).toString();
                 const int style = attrs.value(u"s"_s).toInt();
@@ -442,25 +454,25 @@ bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
                     text = !ok ? raw : date != DateKind::None ? dateText(value, date) : numberText(value);
                 }
                 cells[rowIndex][column] = text;
-                width = std::max(width, column + 1);
             }
         }
         if (xml.hasError())
             return brokenXml(sheetPart);
     }
 
+    // Only the rows that hold cells (the others are blank), each only as wide
+    // as the header row: a cell right of it has no column name. A stray value
+    // far out (XFD1048576) costs one cell, not a grid up to it.
     QList<QStringList> rows;
-    if (!cells.isEmpty()) {
-        const int first = cells.firstKey();
-        for (int r = first; r <= cells.lastKey(); ++r) {
-            QStringList row(width);
-            const auto found = cells.constFind(r);
-            if (found != cells.cend()) {
-                for (auto it = found->cbegin(); it != found->cend(); ++it)
-                    row[it.key()] = it.value();
-            }
-            rows.append(std::move(row));
-        }
+    int headerWidth = -1;
+    for (const QMap<int, QString> &cellsOfRow : std::as_const(cells)) {
+        const int rowWidth = cellsOfRow.lastKey() + 1;
+        if (headerWidth < 0)
+            headerWidth = rowWidth;
+        QStringList row(std::min(rowWidth, headerWidth));
+        for (auto it = cellsOfRow.cbegin(); it != cellsOfRow.cend() && it.key() < row.size(); ++it)
+            row[it.key()] = it.value();
+        rows.append(std::move(row));
     }
     takeRows(std::move(rows));
     return true;

@@ -19,7 +19,8 @@ public:
 
     QString errorString() const { return m_error; }
     QStringList columns() const { return m_columns; }
-    // Records below the header row; rows with no value at all are left out.
+    // Records below the header row; rows with no value under the header row
+    // are left out.
     int recordCount() const { return int(m_records.size()); }
     // The text of the cell in column `column` of record `record`; empty for a
     // blank cell or an unknown column.
