@@ -230,46 +230,53 @@ private slots:
         QTest::addColumn<double>("practiceShare");
         QTest::addColumn<double>("examShare");
         QTest::addColumn<int>("questions");
+        QTest::addColumn<double>("expectedScore");
         QTest::addColumn<QString>("text");
 
         const QString subjectOne = u"E40,C60"_s;
         QTest::newRow("strong learner")
             << u"1EA:R95,1EA:W5,2CA:R95,2CA:W5"_s << subjectOne << QList<int>{95, 95, 95} << 1 << 0.95 << 0.95 << 100
-            << u"下次模拟考试通过的机会：超过 95%（粗略估计）"_s;
+            << 95.0 << u"下次模拟考试通过的机会：超过 95%（粗略估计）"_s;
         QTest::newRow("at the pass mark")
             << u"1EA:R90,1EA:W10,2CA:R90,2CA:W10"_s << subjectOne << QList<int>{90, 90, 90} << 1 << 0.9 << 0.9 << 100
-            << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
+            << 90.0 << u"下次模拟考试通过的机会：约 55%（粗略估计）"_s;
         // True/false questions fill 40 of 100 places, single choice 60.
         QTest::newRow("chapters weighted by what a paper draws")
-            << u"1EA:R100,2CA:R50,2CA:W50"_s << subjectOne << QList<int>{90, 90, 90} << 1 << 0.7 << 0.9 << 100
+            << u"1EA:R100,2CA:R50,2CA:W50"_s << subjectOne << QList<int>{90, 90, 90} << 1 << 0.7 << 0.9 << 100 << 80.0
             << u"下次模拟考试通过的机会：不到 5%（粗略估计）"_s;
         QTest::newRow("an unpractised chapter counts at the bank's accuracy")
             << u"1EA:R80,1EA:W20,2CA:U100"_s << subjectOne << QList<int>{100, 100, 100} << 1 << 0.8 << 1.0 << 100
-            << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
+            << 90.0 << u"下次模拟考试通过的机会：约 55%（粗略估计）"_s;
         QTest::newRow("only the last ten exams count")
             << u"1EA:R90,1EA:W10,2CA:R90,2CA:W10"_s << subjectOne
-            << QList<int>{0, 0, 0, 0, 0, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90} << 1 << 0.9 << 0.9 << 100
-            << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
-        QTest::newRow("subject four: 45 of 50 at two points")
+            << QList<int>{0, 0, 0, 0, 0, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90} << 1 << 0.9 << 0.9 << 100 << 90.0
+            << u"下次模拟考试通过的机会：约 55%（粗略估计）"_s;
+        QTest::newRow("steady scores")
+            << u"1EA:R95,1EA:W5,2CA:R95,2CA:W5"_s << subjectOne << QList<int>{90, 90, 90} << 1 << 0.95 << 0.9 << 100
+            << 92.5 << u"下次模拟考试通过的机会：约 85%（粗略估计）"_s;
+        QTest::newRow("scattered scores widen the range")
+            << u"1EA:R95,1EA:W5,2CA:R95,2CA:W5"_s << subjectOne << QList<int>{80, 100, 90} << 1 << 0.95 << 0.9 << 100
+            << 92.5 << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
+        QTest::newRow("subject four: 50 questions at two points")
             << u"1EA:R90,1EA:W10,1CA:R90,1CA:W10,2DA:R90,2DA:W10"_s << u"E20,C20,D10"_s << QList<int>{90, 90, 90} << 2
-            << 0.9 << 0.9 << 50 << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
+            << 0.9 << 0.9 << 50 << 90.0 << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
         QTest::newRow("a bank short of a type")
-            << u"1EA:R9,1EA:W1"_s << subjectOne << QList<int>{90, 90, 90} << 1 << 0.9 << 0.9 << 10
+            << u"1EA:R9,1EA:W1"_s << subjectOne << QList<int>{90, 90, 90} << 1 << 0.9 << 0.9 << 10 << 9.0
             << u"下次模拟考试通过的机会：不到 5%（粗略估计）"_s;
         QTest::newRow("just enough: 20% done, three exams")
-            << u"1EA:R40,1EA:U60,2CA:U100"_s << subjectOne << QList<int>{80, 80, 80} << 1 << 1.0 << 0.8 << 100
-            << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
+            << u"1EA:R40,1EA:U60,2CA:U100"_s << subjectOne << QList<int>{80, 80, 80} << 1 << 1.0 << 0.8 << 100 << 90.0
+            << u"下次模拟考试通过的机会：约 55%（粗略估计）"_s;
         QTest::newRow("two exams")
-            << u"1EA:R90,1EA:W10"_s << subjectOne << QList<int>{95, 95} << 1 << 0.9 << 0.95 << 40
+            << u"1EA:R90,1EA:W10"_s << subjectOne << QList<int>{95, 95} << 1 << 0.9 << 0.95 << 40 << 37.0
             << u"数据还不够，暂不估计通过机会：模拟考试只考了 2 次，不到 3 次。"_s;
         QTest::newRow("19% done")
-            << u"1EA:R19,1EA:U81"_s << subjectOne << QList<int>{95, 95, 95} << 1 << 1.0 << 0.95 << 40
+            << u"1EA:R19,1EA:U81"_s << subjectOne << QList<int>{95, 95, 95} << 1 << 1.0 << 0.95 << 40 << 39.0
             << u"数据还不够，暂不估计通过机会：做过的题只占题库的 19%，不到 20%。"_s;
         QTest::newRow("nothing done, no exams")
-            << u"1EA:U100"_s << subjectOne << QList<int>{} << 1 << 0.0 << 0.0 << 40
+            << u"1EA:U100"_s << subjectOne << QList<int>{} << 1 << 0.0 << 0.0 << 40 << 0.0
             << u"数据还不够，暂不估计通过机会：做过的题只占题库的 0%，不到 20%；模拟考试只考了 0 次，不到 3 次。"_s;
         QTest::newRow("empty bank") << QString() << subjectOne << QList<int>{90, 90, 90} << 1 << 0.0 << 0.9 << 0
-                                    << u"当前题库没有试题，无法估计通过机会。"_s;
+                                    << 0.0 << u"当前题库没有试题，无法估计通过机会。"_s;
     }
     void readiness_fromPracticeAndRecentExams()
     {
@@ -280,6 +287,7 @@ private slots:
         QFETCH(double, practiceShare);
         QFETCH(double, examShare);
         QFETCH(int, questions);
+        QFETCH(double, expectedScore);
         QFETCH(QString, text);
 
         const Figures figures = BuildFigures(::tallies(tallies), {{1, u"一"_s}, {2, u"二"_s}}, {});
@@ -287,7 +295,7 @@ private slots:
         QVERIFY(qAbs(readiness.practiceShare - practiceShare) < 1e-9);
         QVERIFY(qAbs(readiness.examShare - examShare) < 1e-9);
         QCOMPARE(readiness.questions, questions);
-        QCOMPARE(readiness.needed, points == 2 ? 45 : 90);
+        QVERIFY(qAbs(readiness.expectedScore - expectedScore) < 1e-9);
         QCOMPARE(ReadinessText(readiness, figures, int(scores.size())), text);
     }
 

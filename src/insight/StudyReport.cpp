@@ -242,24 +242,11 @@ double WeightedAccuracy(const Figures &figures, const QList<ExamRule> &rules, in
     return drawnTotal > 0 ? expectedRight / drawnTotal : 0.0;
 }
 
-double PassChance(int questions, int needed, double p)
+double PassChance(double expected, double spread, double passLine)
 {
-    if (needed <= 0)
-        return 1.0;
-    if (needed > questions)
-        return 0.0;
-    p = std::clamp(p, 0.0, 1.0);
-    if (p <= 0.0)
-        return 0.0;
-    if (p >= 1.0)
-        return 1.0;
-    double sum = 0;
-    for (int k = needed; k <= questions; ++k) {
-        const double logTerm = std::lgamma(questions + 1.0) - std::lgamma(k + 1.0) - std::lgamma(questions - k + 1.0)
-                               + k * std::log(p) + (questions - k) * std::log1p(-p);
-        sum += std::exp(logTerm);
-    }
-    return std::clamp(sum, 0.0, 1.0);
+    if (spread <= 0)
+        return expected >= passLine ? 1.0 : 0.0;
+    return std::clamp(0.5 * std::erfc((passLine - expected) / (spread * std::sqrt(2.0))), 0.0, 1.0);
 }
 
 Readiness EstimateReadiness(const Figures &figures, const QList<ExamRule> &rules, const QList<ScorePoint> &scores,
@@ -270,15 +257,26 @@ Readiness EstimateReadiness(const Figures &figures, const QList<ExamRule> &rules
     readiness.enoughExams = scores.size() >= kMinExams;
     readiness.practiceShare = WeightedAccuracy(figures, rules, &readiness.questions);
     const qsizetype first = std::max<qsizetype>(0, scores.size() - kRecentExams);
+    const qsizetype recent = scores.size() - first;
     double sum = 0;
     for (qsizetype i = first; i < scores.size(); ++i)
-        sum += std::clamp(scores.at(i).score, 0, 100) / 100.0;
-    readiness.examShare = scores.size() > first ? sum / double(scores.size() - first) : 0.0;
+        sum += std::clamp(scores.at(i).score, 0, 100);
+    const double mean = recent > 0 ? sum / double(recent) : 0.0;
+    double squares = 0;
+    for (qsizetype i = first; i < scores.size(); ++i)
+        squares += std::pow(std::clamp(scores.at(i).score, 0, 100) - mean, 2);
+    const double recentSpread = recent > 1 ? std::sqrt(squares / double(recent - 1)) : 0.0;
+    readiness.examShare = mean / 100.0;
+
     const int points = std::max(pointsPerRight, 1);
-    readiness.needed = (ExamLogic::kPassMark + points - 1) / points;
+    const double p = (readiness.practiceShare + readiness.examShare) / 2;
+    readiness.expectedScore = readiness.questions * p * points;
+    // The spread of the recent scores, but never less than chance alone gives.
+    const double chanceSpread = points * std::sqrt(readiness.questions * p * (1 - p));
+    readiness.spread = std::max({recentSpread, chanceSpread, 1.0});
+    // Scores move in steps of `points`: the line lies half a step below the pass mark.
     if (readiness.estimated())
-        readiness.chance =
-            PassChance(readiness.questions, readiness.needed, (readiness.practiceShare + readiness.examShare) / 2);
+        readiness.chance = PassChance(readiness.expectedScore, readiness.spread, ExamLogic::kPassMark - points / 2.0);
     return readiness;
 }
 
@@ -311,7 +309,8 @@ QString ReadinessText(const Readiness &readiness, const Figures &figures, int ex
 QString FormulaText()
 {
     return u"估计方法：按一份试卷从各章、各题型抽题的数量，把各章的答对率（答对题数 ÷ 做过题数）加权平均，"
-           "再与最近至多 %1 次模拟考试的平均得分率取平均，作为每道题答对的机会，由此算出一份试卷得分不低于 %2 分的机会。"_s
+           "再与最近至多 %1 次模拟考试的平均得分率取平均，得出预计得分，按这几次考试得分的起伏（至少按答题本身的偶然性）"
+           "算出一份试卷得分不低于 %2 分的机会。"_s
         .arg(kRecentExams)
         .arg(ExamLogic::kPassMark);
 }

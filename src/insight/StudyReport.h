@@ -111,11 +111,12 @@ struct Readiness
 {
     bool enoughExams = false;
     bool enoughCoverage = false;
-    int questions = 0;       // questions a paper holds
-    int needed = 0;          // right answers a pass needs
+    int questions = 0;        // questions a paper holds
     double practiceShare = 0; // weighted chapter accuracy
-    double examShare = 0;    // mean score of the recent exams / 100
-    double chance = 0;       // of passing the next mock exam, 0..1
+    double examShare = 0;     // mean score of the recent exams / 100
+    double expectedScore = 0; // points
+    double spread = 0;        // standard deviation of the score, points
+    double chance = 0;        // of passing the next mock exam, 0..1
 
     bool estimated() const { return enoughExams && enoughCoverage && questions > 0; }
 };
@@ -125,9 +126,9 @@ struct Readiness
 // paper draws each type at random from the whole bank). A chapter without
 // answered questions counts with the bank's accuracy.
 double WeightedAccuracy(const Figures &figures, const QList<ExamRule> &rules, int *questions = nullptr);
-// The chance of at least `needed` right answers out of `questions`, each
-// right with chance p.
-double PassChance(int questions, int needed, double p);
+// The chance that a score spread normally around `expected` with standard
+// deviation `spread` reaches `passLine`.
+double PassChance(double expected, double spread, double passLine);
 Readiness EstimateReadiness(const Figures &figures, const QList<ExamRule> &rules, const QList<ScorePoint> &scores,
                             int pointsPerRight);
 // The estimate in words: the chance in steps of 5 percent, or why there is none.
