@@ -1,7 +1,7 @@
 // mohe-bench [part …]: times the practice window's hot paths on a bank of 1,500 questions
 // built into a temporary folder, and prints medians and ratios. The parts, by the
 // names that select them: practice (the first five below), exam, search, score,
-// manage.
+// report, manage.
 //
 //   answer step   one right answer by key until the next question is on screen,
 //                 against the same SQL on an open keyed connection (the floor) and
@@ -19,6 +19,8 @@
 //                 against the same SQL on a held connection
 //   score list    10,000 stored exam results: filter and fill the list, and both
 //                 exports, against their own query and a plain write of the same bytes
+//   memory        the program's peak resident size on the full bank after every
+//                 window was opened once (in a process of its own)
 //   import        1,000 workbook rows into the staging table, against 1,000 durable
 //                 single-row inserts; cutting a 1 MB and a 10 MB question-list page
 
@@ -28,6 +30,7 @@
 #include "ExamBench.h"
 #include "IniHelper.h"
 #include "ManageBench.h"
+#include "MemoryBench.h"
 #include "ScoreBench.h"
 #include "SearchBench.h"
 #include "SqliteHelper.h"
@@ -38,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -92,6 +96,9 @@ int main(int argc, char *argv[])
     // mohe-bench [part …] runs only the parts named; no name runs them all.
     const QStringList parts = app.arguments().mid(1);
     const auto wanted = [&parts](const QString &part) { return parts.isEmpty() || parts.contains(part); };
+    // The peak memory counts only in a process of its own.
+    if (parts == QStringList{u"memory"_s})
+        return RunMemoryBench(QStringLiteral(MOHE_FULL_BANK)) ? 0 : 1;
 
     QTemporaryDir dir;
     if (!buildBank(dir.path()))
@@ -144,7 +151,7 @@ int main(int argc, char *argv[])
         window.AppendModeText(u"［顺序练习］"_s);
 
         // Answer steps, with the floor and the open-per-statement form in the same rounds.
-        QList<double> step, floor, perOpen;
+        QList<double> step, floor, durable, perOpen;
         sqlite3 *held = OpenKeyed(dbPath);
         runStatement(held, "select count(*) from sqlite_master", 0);
         auto *question = window.findChild<QLabel *>(u"lblQuestion"_s);
@@ -163,6 +170,23 @@ int main(int argc, char *argv[])
                 runStatement(held, kShow, i + 2);
             }
             floor << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
+
+            // The writes an answer must make durable: the progress update, and a
+            // copy of the settings file saved whole with the new position (a copy,
+            // so that the program's own file stays as it keeps it).
+            const QByteArray config = [&] {
+                QFile file(dir.filePath(u"Data/Config.ini"_s));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("[Main]\n");
+            }();
+            timer.restart();
+            for (int i = 0; i < kStepsPerRound; ++i) {
+                runStatement(held, kUpdate, i + 1);
+                QSaveFile file(dir.filePath(u"Data/floor.ini"_s));
+                file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+                file.write(config + "LastTestID1=" + QByteArray::number(i + 2) + '\n');
+                file.commit();
+            }
+            durable << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
 
             // Each open derives the key: slow. MOHE_BENCH_STEP_ONLY=1 leaves this out for profiling.
             const int kOpenSteps = qEnvironmentVariableIsSet("MOHE_BENCH_STEP_ONLY") ? 0 : 5;
@@ -238,6 +262,7 @@ int main(int argc, char *argv[])
 
         std::printf("answer step (right answer by key, next question shown)\n");
         Report("step", Median(step), "floor: same SQL, open connection", Median(floor));
+        Report("step", Median(step), "floor: its durable writes (target 1.2)", Median(durable));
         Report("step", Median(step), "same SQL, open+key per statement", Median(perOpen));
         std::printf("  open-per-statement / step: %.1fx faster (target >= 20x); step / floor: %.2f (target <= 3)\n\n",
                     Median(perOpen) / Median(step), Median(step) / Median(floor));
@@ -265,6 +290,14 @@ int main(int argc, char *argv[])
         std::printf("\n");
         QTemporaryDir searchDir;
         RunSearchBench(searchDir.path());
+    }
+    if (wanted(u"memory"_s)) {
+        std::printf("\n");
+        std::fflush(stdout);
+        QProcess own;
+        own.setProcessChannelMode(QProcess::ForwardedChannels);
+        own.start(QCoreApplication::applicationFilePath(), {u"memory"_s});
+        own.waitForFinished(300000);
     }
     if (wanted(u"manage"_s)) {
         std::printf("\n");
