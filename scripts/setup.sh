@@ -12,6 +12,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libfreexl-dev libquazip1-qt6-dev
   qt6-translations-l10n fonts-wqy-microhei xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
