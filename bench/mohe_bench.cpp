@@ -19,6 +19,8 @@
 //                 against the same SQL on a held connection
 //   score list    10,000 stored exam results: filter and fill the list, and both
 //                 exports, against their own query and a plain write of the same bytes
+//   study report  the report opened on 10,000 questions and 1,000 stored results,
+//                 against its own SQL on a held connection
 //   memory        the program's peak resident size on the full bank after every
 //                 window was opened once (in a process of its own)
 //   import        1,000 workbook rows into the staging table, against 1,000 durable
@@ -31,6 +33,7 @@
 #include "IniHelper.h"
 #include "ManageBench.h"
 #include "MemoryBench.h"
+#include "ReportBench.h"
 #include "ScoreBench.h"
 #include "SearchBench.h"
 #include "SqliteHelper.h"
@@ -290,6 +293,11 @@ int main(int argc, char *argv[])
         std::printf("\n");
         QTemporaryDir searchDir;
         RunSearchBench(searchDir.path());
+    }
+    if (wanted(u"report"_s)) {
+        std::printf("\n");
+        QTemporaryDir reportDir;
+        RunReportBench(reportDir.path());
     }
     if (wanted(u"memory"_s)) {
         std::printf("\n");
