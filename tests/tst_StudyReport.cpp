@@ -353,14 +353,17 @@ private slots:
     {
         QTest::addColumn<QuestionFiles>("files");
         QTest::addColumn<QString>("text");
-        QTest::newRow("every question right") << reportBank() << u"当前题库各专项的题目都已答对，没有需要练习的薄弱项。"_s;
+        QTest::addColumn<QString>("chapterPage"); // empty when the chart is shown
+        QTest::newRow("every question right")
+            << reportBank() << u"当前题库各专项的题目都已答对，没有需要练习的薄弱项。"_s << QString();
         QTest::newRow("empty bank") << QuestionFiles{{u"tb_km4_chapter1"_s, question(1, u"EA"_s)}}
-                                    << u"当前题库没有试题，没有可以练习的薄弱项。"_s;
+                                    << u"当前题库没有试题，没有可以练习的薄弱项。"_s << u"当前题库没有试题。"_s;
     }
     void weakPractice_nothingToPractise_isTold()
     {
         QFETCH(QuestionFiles, files);
         QFETCH(QString, text);
+        QFETCH(QString, chapterPage);
         TestBank bank(files);
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         FakeSoundPlayer sounds;
@@ -374,6 +377,14 @@ private slots:
         TfrmStudyReport *report = openReport(p);
         QVERIFY(report);
         QCOMPARE(report->lblWeakTopics->text(), text);
+        if (chapterPage.isEmpty()) {
+            QCOMPARE(report->stkChapter->currentWidget(), report->chvChapter);
+        } else {
+            QCOMPARE(report->stkChapter->currentWidget(), report->lblChapterEmpty);
+            QCOMPARE(report->lblChapterEmpty->text(), chapterPage);
+            QCOMPARE(report->lblBank->text(), u"科目一·小车：题库中没有试题"_s);
+            QCOMPARE(report->lblReadiness->text(), u"当前题库没有试题，无法估计通过机会。"_s);
+        }
         QTest::mouseClick(report->btnWeakPractice, Qt::LeftButton);
         const auto shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);

@@ -253,8 +253,9 @@ void TfrmStudyReport::ShowProgress(const Figures &figures)
 
 void TfrmStudyReport::ShowScores(const QList<ScorePoint> &scores)
 {
+    lblPassRate->setVisible(!scores.isEmpty());
     if (scores.isEmpty()) {
-        lblPassRate->setText(PassRateText({}));
+        lblPassRate->clear();
         lblExamEmpty->setText(u"还没有当前题库的模拟考试成绩。\n参加“全真模拟”以后，这里显示每次考试的得分走势。"_s);
         stkExam->setCurrentWidget(lblExamEmpty);
         return;
@@ -271,6 +272,8 @@ void TfrmStudyReport::ShowReadiness(const Figures &figures, const QList<ScorePoi
     const Readiness readiness =
         EstimateReadiness(figures, rules, scores, ExamLogic::PointsPerRight(CurrentBank.CarID));
     lblReadiness->setText(ReadinessText(readiness, figures, int(scores.size())));
+    // The reasons for no figure are a sentence, not a headline.
+    lblReadiness->setFont(reportFont(readiness.estimated() ? 20 : 16, true));
     lblReadiness->setStyleSheet(readiness.estimated() ? u"color: #1f5fa8;"_s : u"color: #805000;"_s);
     if (readiness.estimated()) {
         const int recent = int(std::min<qsizetype>(scores.size(), kRecentExams));
@@ -279,9 +282,9 @@ void TfrmStudyReport::ShowReadiness(const Figures &figures, const QList<ScorePoi
                                         .arg(recent)
                                         .arg(qRound(readiness.examShare * 100)));
     } else {
-        lblReadinessDetail->setText(u"至少考过 %1 次模拟考试、做过题库中 %2% 的题以后，这里才给出估计。"_s.arg(kMinExams)
-                                        .arg(qRound(kMinCoverage * 100)));
+        lblReadinessDetail->clear();
     }
+    lblReadinessDetail->setVisible(readiness.estimated());
 }
 
 QChart *TfrmStudyReport::ProgressChart(const QList<Progress> &groups) const
@@ -368,6 +371,7 @@ QChart *TfrmStudyReport::ScoreChart(const QList<ScorePoint> &scores) const
 
     qint64 first = 0;
     qint64 last = 0;
+    int lowest = ExamLogic::kPassMark;
     bool any = false;
     QList<QPointF> trendPoints, passPoints, failPoints;
     for (const ScorePoint &score : scores) {
@@ -377,6 +381,7 @@ QChart *TfrmStudyReport::ScoreChart(const QList<ScorePoint> &scores) const
         first = any ? std::min(first, x) : x;
         last = any ? std::max(last, x) : x;
         any = true;
+        lowest = std::min(lowest, score.score);
         const QPointF point(double(x), score.score);
         trendPoints << point;
         (score.passed() ? passPoints : failPoints) << point;
@@ -406,8 +411,10 @@ QChart *TfrmStudyReport::ScoreChart(const QList<ScorePoint> &scores) const
     time->setTickCount(6);
     time->setLabelsFont(reportFont(12));
     auto *points = new QValueAxis;
-    points->setRange(0, 100);
-    points->setTickCount(11);
+    // From the ten below the lowest score, so that the ups and downs show.
+    const int bottom = std::clamp((lowest - 5) / 10 * 10, 0, 80);
+    points->setRange(bottom, 100);
+    points->setTickCount((100 - bottom) / 10 + 1);
     points->setLabelFormat(u"%d"_s);
     points->setLabelsFont(reportFont(12));
     points->setTitleText(u"分数"_s);
