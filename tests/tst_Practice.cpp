@@ -438,14 +438,14 @@ private slots:
         for (QAction *action : p.window->menuBar()->actions())
             top << action->text();
         QCOMPARE(top, (QStringList{u"题库选择"_s, u"顺序练习"_s, u"随机练习"_s, u"章节练习"_s, u"专项练习"_s,
-                                   u"错题练习"_s, u"未做习题"_s, u"全真模拟"_s, u"成绩统计"_s, u"试题管理"_s, u"软件设置"_s,
-                                   u"官方网站"_s, u"联系客服"_s}));
+                                   u"错题练习"_s, u"未做习题"_s, u"练习薄弱项"_s, u"全真模拟"_s, u"成绩统计"_s,
+                                   u"学习报告"_s, u"试题管理"_s, u"软件设置"_s, u"官方网站"_s, u"联系客服"_s}));
         QStringList context;
         for (QAction *action : p.find<QMenu>(u"pmMenu"_s)->actions())
             context << (action->isSeparator() ? u"-"_s : action->text());
         QCOMPARE(context, (QStringList{u"题库选择"_s, u"-"_s, u"顺序练习"_s, u"随机练习"_s, u"章节练习"_s,
-                                       u"专项练习"_s, u"错题练习"_s, u"未做习题"_s, u"-"_s, u"全真模拟"_s,
-                                       u"成绩统计"_s, u"-"_s, u"语音设置"_s, u"试题字体"_s, u"答题习惯"_s,
+                                       u"专项练习"_s, u"错题练习"_s, u"未做习题"_s, u"练习薄弱项"_s, u"-"_s,
+                                       u"全真模拟"_s, u"成绩统计"_s, u"学习报告"_s, u"-"_s, u"语音设置"_s, u"试题字体"_s, u"答题习惯"_s,
                                        u"软件信息"_s, u"快捷键"_s, u"创建桌面快捷方式"_s}));
         // A right click anywhere on the window opens the context menu.
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 80), p.window->mapToGlobal(QPoint(20, 80)));
