@@ -204,6 +204,9 @@ private slots:
         QTest::newRow("unknown escape") << t << with(u"题二"_s, u"题二\\q"_s) << u":14:"_s << u"unknown escape \\q"_s;
         QTest::newRow("lone backslash") << t << with(u"题二"_s, u"题二\\"_s) << u":14:"_s << u"lone backslash"_s;
         QTest::newRow("short \\u") << t << with(u"题二"_s, u"题二\\u30"_s) << u":14:"_s << u"four hex digits"_s;
+        QTest::newRow("\\u surrogate pair") << t << with(u"题二"_s, u"题\\uD83D\\uDE97二"_s) << QString() << QString();
+        QTest::newRow("\\u half a surrogate pair") << t << with(u"题二"_s, u"题二\\uD800"_s) << u":14:"_s
+                                                  << u"half of a surrogate pair"_s;
         QTest::newRow("unknown table") << u"tb_km1_chapter9"_s << e << u"tb_km1_chapter9.txt"_s
                                        << u"not a chapter table"_s;
     }

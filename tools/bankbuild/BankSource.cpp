@@ -187,6 +187,16 @@ bool decodeValue(const QString &written, QString &value, QString &error)
             return false;
         }
     }
+    // Half a surrogate pair cannot be stored as UTF-8: it would come back as
+    // another character.
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i).isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (value.at(i).isSurrogate()) {
+            error = u"\\u gives half of a surrogate pair without the other half"_s;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -45,8 +45,9 @@ QString pictureFolderOf(const QString &tableName);
 
 // Values are one line each; a backslash starts an escape: \n line break, \r
 // carriage return, \t tab, \s space (kept even at either end of the value),
-// \uXXXX any UTF-16 code unit in hex, \\ a backslash. Anything else after a
-// backslash is a fault. decodeValue returns false and names the fault in error.
+// \uXXXX any UTF-16 code unit in hex (the halves of a surrogate pair only
+// together), \\ a backslash. Anything else after a backslash is a fault.
+// decodeValue returns false and names the fault in error.
 bool decodeValue(const QString &written, QString &value, QString &error);
 // The written form of value: backslashes, line breaks, tabs and control
 // characters escaped, and white space at either end spelled out so that the
