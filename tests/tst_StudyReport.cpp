@@ -257,6 +257,9 @@ private slots:
         QTest::newRow("scattered scores widen the range")
             << u"1EA:R95,1EA:W5,2CA:R95,2CA:W5"_s << subjectOne << QList<int>{80, 100, 90} << 1 << 0.95 << 0.9 << 100
             << 92.5 << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;
+        QTest::newRow("an abandoned paper does not raise the chance")
+            << u"1EA:R90,1EA:W10,2CA:R90,2CA:W10"_s << subjectOne << QList<int>{90, 90, 90, 90, 1} << 1 << 0.9 << 0.9
+            << 100 << 90.0 << u"下次模拟考试通过的机会：约 55%（粗略估计）"_s;
         QTest::newRow("subject four: 50 questions at two points")
             << u"1EA:R90,1EA:W10,1CA:R90,1CA:W10,2DA:R90,2DA:W10"_s << u"E20,C20,D10"_s << QList<int>{90, 90, 90} << 2
             << 0.9 << 0.9 << 50 << 90.0 << u"下次模拟考试通过的机会：约 60%（粗略估计）"_s;

@@ -242,6 +242,15 @@ double WeightedAccuracy(const Figures &figures, const QList<ExamRule> &rules, in
     return drawnTotal > 0 ? expectedRight / drawnTotal : 0.0;
 }
 
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const qsizetype half = values.size() / 2;
+    return values.size() % 2 ? values.at(half) : (values.at(half - 1) + values.at(half)) / 2;
+}
+
 double PassChance(double expected, double spread, double passLine)
 {
     if (spread <= 0)
@@ -256,17 +265,17 @@ Readiness EstimateReadiness(const Figures &figures, const QList<ExamRule> &rules
     readiness.enoughCoverage = figures.coverage() >= kMinCoverage;
     readiness.enoughExams = scores.size() >= kMinExams;
     readiness.practiceShare = WeightedAccuracy(figures, rules, &readiness.questions);
-    const qsizetype first = std::max<qsizetype>(0, scores.size() - kRecentExams);
-    const qsizetype recent = scores.size() - first;
-    double sum = 0;
-    for (qsizetype i = first; i < scores.size(); ++i)
-        sum += std::clamp(scores.at(i).score, 0, 100);
-    const double mean = recent > 0 ? sum / double(recent) : 0.0;
-    double squares = 0;
-    for (qsizetype i = first; i < scores.size(); ++i)
-        squares += std::pow(std::clamp(scores.at(i).score, 0, 100) - mean, 2);
-    const double recentSpread = recent > 1 ? std::sqrt(squares / double(recent - 1)) : 0.0;
-    readiness.examShare = mean / 100.0;
+    // Median and median deviation, so that one abandoned paper moves neither.
+    QList<double> recent;
+    for (qsizetype i = std::max<qsizetype>(0, scores.size() - kRecentExams); i < scores.size(); ++i)
+        recent << std::clamp(scores.at(i).score, 0, 100);
+    const double middle = Median(recent);
+    QList<double> deviations;
+    for (const double score : recent)
+        deviations << std::abs(score - middle);
+    // 1.4826 × the median deviation estimates the standard deviation of normal scores.
+    const double recentSpread = recent.size() > 1 ? 1.4826 * Median(deviations) : 0.0;
+    readiness.examShare = middle / 100.0;
 
     const int points = std::max(pointsPerRight, 1);
     const double p = (readiness.practiceShare + readiness.examShare) / 2;
@@ -309,7 +318,7 @@ QString ReadinessText(const Readiness &readiness, const Figures &figures, int ex
 QString FormulaText()
 {
     return u"估计方法：按一份试卷从各章、各题型抽题的数量，把各章的答对率（答对题数 ÷ 做过题数）加权平均，"
-           "再与最近至多 %1 次模拟考试的平均得分率取平均，得出预计得分，按这几次考试得分的起伏（至少按答题本身的偶然性）"
+           "再与最近至多 %1 次模拟考试得分的中位数（折成得分率）取平均，得出预计得分，按这几次考试得分的起伏（至少按答题本身的偶然性）"
            "算出一份试卷得分不低于 %2 分的机会。"_s
         .arg(kRecentExams)
         .arg(ExamLogic::kPassMark);

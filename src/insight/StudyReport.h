@@ -113,7 +113,7 @@ struct Readiness
     bool enoughCoverage = false;
     int questions = 0;        // questions a paper holds
     double practiceShare = 0; // weighted chapter accuracy
-    double examShare = 0;     // mean score of the recent exams / 100
+    double examShare = 0;     // median score of the recent exams / 100
     double expectedScore = 0; // points
     double spread = 0;        // standard deviation of the score, points
     double chance = 0;        // of passing the next mock exam, 0..1
@@ -129,6 +129,8 @@ double WeightedAccuracy(const Figures &figures, const QList<ExamRule> &rules, in
 // The chance that a score spread normally around `expected` with standard
 // deviation `spread` reaches `passLine`.
 double PassChance(double expected, double spread, double passLine);
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double Median(QList<double> values);
 Readiness EstimateReadiness(const Figures &figures, const QList<ExamRule> &rules, const QList<ScorePoint> &scores,
                             int pointsPerRight);
 // The estimate in words: the chance in steps of 5 percent, or why there is none.

@@ -277,7 +277,7 @@ void TfrmStudyReport::ShowReadiness(const Figures &figures, const QList<ScorePoi
     lblReadiness->setStyleSheet(readiness.estimated() ? u"color: #1f5fa8;"_s : u"color: #805000;"_s);
     if (readiness.estimated()) {
         const int recent = int(std::min<qsizetype>(scores.size(), kRecentExams));
-        lblReadinessDetail->setText(u"各章答对率按试卷抽题加权约 %1%；最近 %2 次模拟考试平均 %3 分。"_s
+        lblReadinessDetail->setText(u"各章答对率按试卷抽题加权约 %1%；最近 %2 次模拟考试得分的中位数 %3 分。"_s
                                         .arg(qRound(readiness.practiceShare * 100))
                                         .arg(recent)
                                         .arg(qRound(readiness.examShare * 100)));
