@@ -45,11 +45,14 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="$artifacts/" -print_final_stats=1)
 
+# The seeds and the kept regression inputs, each once, in full.
+replay=("$root/fuzz/corpus/$target"/*)
 regressions="$root/fuzz/regressions/$target"
 if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
-  echo "== $target: replaying $(ls "$regressions" | wc -l) regression inputs"
-  "$program" "${options[@]}" "$regressions"/*
+  replay+=("$regressions"/*)
 fi
+echo "== $target: replaying ${#replay[@]} seed and regression inputs"
+env -u MOHE_FUZZ_SKIP_XLS "$program" "${options[@]}" "${replay[@]}"
 
 dict="$root/fuzz/dict/$target.dict"
 [ -f "$dict" ] && options+=(-dict="$dict")
