@@ -18,7 +18,7 @@ build_all() {
   if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" >/dev/null
   fi
-  cmake --build "$build" --parallel "$(nproc)"
+  cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}"
 }
 
 case "${1:-}" in
