@@ -2,7 +2,8 @@
 # is there: fuzz_build builds them once into <build>/fuzz, then each
 # fuzz_<target> replays fuzz/regressions/<target> and fuzzes for a few seconds.
 find_program(MOHE_FUZZ_CXX NAMES clang++ clang++-14)
-if(MOHE_FUZZ_CXX AND NOT DEFINED MOHE_FUZZ_WORKS)
+# A failed check is not kept, so installing the runtime later is enough.
+if(MOHE_FUZZ_CXX AND NOT MOHE_FUZZ_WORKS)
   set(check_dir ${CMAKE_BINARY_DIR}/fuzz-check)
   file(WRITE ${check_dir}/check.cpp
        "#include <cstddef>\n#include <cstdint>\n"
@@ -10,9 +11,7 @@ if(MOHE_FUZZ_CXX AND NOT DEFINED MOHE_FUZZ_WORKS)
   execute_process(COMMAND ${MOHE_FUZZ_CXX} -fsanitize=fuzzer,address,undefined check.cpp -o check
                   WORKING_DIRECTORY ${check_dir} RESULT_VARIABLE check_result OUTPUT_QUIET ERROR_QUIET)
   if(check_result EQUAL 0)
-    set(MOHE_FUZZ_WORKS ON CACHE BOOL "clang++ links libFuzzer targets")
-  else()
-    set(MOHE_FUZZ_WORKS OFF CACHE BOOL "clang++ links libFuzzer targets")
+    set(MOHE_FUZZ_WORKS ON CACHE INTERNAL "clang++ links libFuzzer targets")
   endif()
 endif()
 
