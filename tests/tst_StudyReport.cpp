@@ -447,6 +447,32 @@ private slots:
         QCOMPARE(report->lblPassRate->text(), u"最近 3 次模拟考试通过 2 次，通过率 67%。　共考了 3 次，及格线 90 分。"_s);
         QVERIFY(report->lblReadiness->text().startsWith(u"下次模拟考试通过的机会："_s));
     }
+
+    // A bank whose views cannot be read: the error is told once, the window
+    // says so in place of the figures, and the weak-spot practice starts nothing.
+    void window_unreadableBank_saysSoInPlaceOfFigures()
+    {
+        TestBank bank(reportBank());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank);
+        exec(u"drop view vb_km1_1xiaoche_chapter"_s);
+        const int before = p.window->FTestCount;
+
+        TfrmStudyReport *report = openReport(p);
+        QVERIFY(report);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        QCOMPARE(report->stkChapter->currentWidget(), report->lblChapterEmpty);
+        QCOMPARE(report->stkExam->currentWidget(), report->lblExamEmpty);
+        QCOMPARE(report->lblChapterEmpty->text(), u"读取题库失败，学习报告无法生成。"_s);
+        QCOMPARE(report->lblReadiness->text(), u"读取题库失败，学习报告无法生成。"_s);
+
+        QTest::mouseClick(report->btnWeakPractice, Qt::LeftButton);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        QVERIFY(report->isVisible());
+        QCOMPARE(p.window->FTestCount, before);
+    }
 };
 
 QTEST_MAIN(tst_StudyReport)
