@@ -130,6 +130,34 @@ void RunExamBench(const QString &workDir)
                Median(startFloor));
         Report("submission, result sheet shown", Median(submit), "floor: the insert, open connection",
                Median(submitFloor));
+
+        // One answer step (judge, progress update, sheet, next question) while
+        // the paper is sat, which writes the exam journal, and the same step on
+        // a handed-in paper, which takes answers without journalling them.
+        QList<double> journalled, plain;
+        for (int round = 0; round < kRounds; ++round) {
+            notice.btnStartClick();
+            for (int n = 1; n <= exam->FTestCount; ++n) {
+                QElapsedTimer timer;
+                timer.start();
+                exam->AnswerTest(exam->FAnswer);
+                journalled << timer.nsecsElapsed() / 1e6;
+            }
+            notice.btnStartClick();
+            exam->SubmitPaper();
+            exam->MoveFocus(1);
+            exam->GetCellText(0, 0);
+            exam->ShowTest();
+            for (int n = 1; n <= exam->FTestCount; ++n) {
+                QElapsedTimer timer;
+                timer.start();
+                exam->AnswerTest(exam->FAnswer);
+                plain << timer.nsecsElapsed() / 1e6;
+            }
+        }
+        Report("exam answer step, journal written", Median(journalled), "the same step without the journal",
+               Median(plain));
+        std::printf("  the journal adds %.2f ms to an answer step (median)\n", Median(journalled) - Median(plain));
         exam->close();
     }
 

@@ -44,6 +44,23 @@ private slots:
             result = StringHelper::GetBefore(text, start, first);
         QTEST(result, "expected");
     }
+
+    void abbreviated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short kept") << u"甲乙丙"_s << 3 << u"甲乙丙"_s;
+        QTest::newRow("long cut") << u"甲乙丙丁"_s << 3 << u"甲乙…"_s;
+        QTest::newRow("no half emoji") << u"甲🚗乙丙"_s << 3 << u"甲…"_s;
+        QTest::newRow("whole emoji") << u"甲🚗乙丙"_s << 4 << u"甲🚗…"_s;
+    }
+    void abbreviated()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxChars);
+        QTEST(StringHelper::Abbreviated(text, maxChars), "expected");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_StringHelper)

@@ -13,4 +13,8 @@ QString GetBetweenInclusive(const QString &text, const QString &startMark, const
 // everything before the mark.
 QString GetBefore(const QString &text, int start, const QString &mark);
 
+// At most maxChars characters of text, ending in "…" when cut: what a user
+// typed, quoted in a message, cannot stretch the box past the screen.
+QString Abbreviated(const QString &text, int maxChars = 40);
+
 } // namespace StringHelper

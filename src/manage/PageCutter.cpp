@@ -188,7 +188,8 @@ QString CheckRange(const QString &firstText, const QString &lastText, int rowCou
     const int from = firstText.trimmed().toInt(&okFirst);
     const int to = lastText.trimmed().toInt(&okLast);
     if (!okFirst || !okLast)
-        return u"序号范围要填整数：“%1”至“%2”不是整数，没有保存任何试题。"_s.arg(firstText, lastText);
+        return u"序号范围要填整数：“%1”至“%2”不是整数，没有保存任何试题。"_s.arg(
+            StringHelper::Abbreviated(firstText), StringHelper::Abbreviated(lastText));
     if (from > to)
         return u"序号范围 %1 至 %2 有误：起始序号大于结束序号，没有保存任何试题。"_s.arg(from).arg(to);
     const int lastRow = rowCount - 1;

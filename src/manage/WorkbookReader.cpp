@@ -1,5 +1,7 @@
 #include "WorkbookReader.h"
 
+#include "StringHelper.h"
+
 #include <freexl.h>
 #include <quazip.h>
 #include <quazipfile.h>
@@ -23,6 +25,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class FileKind { Missing, Unreadable, Xls, Xlsx, Other };
+
+// A workbook path as a message quotes it.
+QString quotedPath(const QString &path)
+{
+    return StringHelper::Abbreviated(path, 200);
+}
 
 FileKind kindOf(const QString &path)
 {
@@ -166,11 +174,11 @@ bool WorkbookReader::open(const QString &path, const QString &sheet, const QStri
     bool read = false;
     switch (kindOf(path)) {
     case FileKind::Missing:
-        return fail(u"找不到Excel文件：%1"_s.arg(path));
+        return fail(u"找不到Excel文件：%1"_s.arg(quotedPath(path)));
     case FileKind::Unreadable:
-        return fail(u"无法读取Excel文件：%1"_s.arg(path));
+        return fail(u"无法读取Excel文件：%1"_s.arg(quotedPath(path)));
     case FileKind::Other:
-        return fail(u"“%1”不是Excel工作簿（.xls或.xlsx文件）。"_s.arg(path));
+        return fail(u"“%1”不是Excel工作簿（.xls或.xlsx文件）。"_s.arg(quotedPath(path)));
     case FileKind::Xls:
         read = readXls(path, sheet);
         break;
@@ -205,7 +213,7 @@ void WorkbookReader::takeRows(QList<QStringList> rows)
 
 bool WorkbookReader::readXls(const QString &path, const QString &sheet)
 {
-    const QString broken = u"Excel文件已损坏或不完整，无法读取：%1"_s.arg(path);
+    const QString broken = u"Excel文件已损坏或不完整，无法读取：%1"_s.arg(quotedPath(path));
     const void *handle = nullptr;
     const QByteArray nativePath = QFile::encodeName(path);
     if (freexl_open(nativePath.constData(), &handle) != FREEXL_OK) {
@@ -275,7 +283,7 @@ bool WorkbookReader::readXls(const QString &path, const QString &sheet)
 
 bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
 {
-    const QString brokenArchive = u"Excel文件（.xlsx）的压缩包已损坏或不完整，无法读取：%1"_s.arg(path);
+    const QString brokenArchive = u"Excel文件（.xlsx）的压缩包已损坏或不完整，无法读取：%1"_s.arg(quotedPath(path));
     auto brokenXml = [&](const QString &part) {
         return fail(u"Excel文件（.xlsx）的内容已损坏（%1 格式错误），无法读取：%2"_s.arg(part, path));
     };
@@ -286,7 +294,7 @@ bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
     QByteArray bytes;
     const QString workbookPart = u"xl/workbook.xml"_s;
     if (!zip.has(workbookPart))
-        return fail(u"“%1”不是Excel工作簿（.xls或.xlsx文件）。"_s.arg(path));
+        return fail(u"“%1”不是Excel工作簿（.xls或.xlsx文件）。"_s.arg(quotedPath(path)));
     if (!zip.read(workbookPart, bytes))
         return fail(brokenArchive);
 

@@ -4,6 +4,7 @@
 #include "GlobalHelper.h"
 #include "Platform.h"
 #include "SqliteHelper.h"
+#include "StringHelper.h"
 #include "ufrmBigPic.h"
 #include "ufrmTestModifySelectChapter.h"
 
@@ -332,7 +333,7 @@ void TfrmTestModify::RefuseNotANumber()
     UpdateNavigation();
     m_countdown = 5;
     SetStatus(u"操作提示: 题号只能是数字"_s);
-    DialogHelper::ShowNotice(u"题号只能是数字，“%1”不是题号。"_s.arg(text));
+    DialogHelper::ShowNotice(u"题号只能是数字，“%1”不是题号。"_s.arg(StringHelper::Abbreviated(text)));
 }
 
 void TfrmTestModify::ShowTest()

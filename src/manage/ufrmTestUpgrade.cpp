@@ -2,6 +2,7 @@
 
 #include "DialogHelper.h"
 #include "SqliteHelper.h"
+#include "StringHelper.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -401,7 +402,8 @@ void TfrmTestUpgrade::SavePicFolder(Subject subject, const QString &folderText)
         return;
     const QFileInfo folder(folderText.trimmed());
     if (folderText.trimmed().isEmpty() || !folder.isDir()) {
-        DialogHelper::ShowNotice(u"图片文件夹不存在：%1\n没有保存任何图片。"_s.arg(folderText));
+        DialogHelper::ShowNotice(
+            u"图片文件夹不存在：%1\n没有保存任何图片。"_s.arg(StringHelper::Abbreviated(folderText, 200)));
         return;
     }
     const QString table = PageCutter::PictureTable(subject);
