@@ -114,6 +114,30 @@ QString dateText(double serial, DateKind kind)
     return date.toString(u"yyyy-MM-dd"_s) + u' ' + QTime(0, 0).addSecs(seconds).toString(u"HH:mm:ss"_s);
 }
 
+// A workbook string with its _xHHHH_ escapes decoded: spreadsheet programs
+// write characters that XML cannot carry (control characters, a carriage
+// return) that way, and _x005F_ for an underscore that would start one.
+QString unescapedText(const QString &text)
+{
+    if (!text.contains(u"_x"_s))
+        return text;
+    const auto isHex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && text.at(i + 6) == u'_'
+            && std::all_of(text.cbegin() + i + 2, text.cbegin() + i + 6, isHex)) {
+            out += QChar(char16_t(QStringView(text).mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+            continue;
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
 // Reads whole parts of an .xlsx archive; remembers the first failure.
 class XlsxArchive
 {
@@ -362,7 +386,7 @@ bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
                 else if (xml.name() == u"rPh")
                     ++phonetic;
                 else if (xml.name() == u"t" && phonetic == 0)
-                    current += xml.readElementText();
+                    current += unescapedText(xml.readElementText());
             } else if (xml.isEndElement()) {
                 if (xml.name() == u"si")
                     shared.append(current);
@@ -438,7 +462,7 @@ bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
                     if (xml.isStartElement() && xml.name() == u"v")
                         raw = xml.readElementText();
                     else if (xml.isStartElement() && xml.name() == u"t")
-                        inlineText += xml.readElementText();
+                        inlineText += unescapedText(xml.readElementText());
                 }
                 if (xml.hasError())
                     break;
