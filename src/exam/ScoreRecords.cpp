@@ -1,6 +1,7 @@
 #include "ScoreRecords.h"
 
 #include "SqliteHelper.h"
+#include "StringHelper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,7 +156,7 @@ QString chartSvg(const QList<Row> &rows)
 
 QString writeFailure(const QString &path, const QString &why)
 {
-    return u"导出失败：%1\n\n文件：%2"_s.arg(why, QDir::toNativeSeparators(path));
+    return u"导出失败：%1\n\n文件：%2"_s.arg(why, StringHelper::Abbreviated(QDir::toNativeSeparators(path), 200));
 }
 
 } // namespace
@@ -305,7 +306,13 @@ QByteArray HtmlText(const QList<Row> &rows, const Filter &filter, const QDateTim
 
 QString WriteFile(const QString &path, const QByteArray &bytes)
 {
+    // A zero would end the name the system sees: the file would get another name.
+    if (path.contains(QChar(0)))
+        return writeFailure(path, u"文件名里有空字符，请换一个文件名。"_s);
     const QFileInfo target(path);
+    constexpr qsizetype kMaxNameBytes = 255;
+    if (target.fileName().toUtf8().size() > kMaxNameBytes)
+        return writeFailure(path, u"文件名太长，请换一个短一些的文件名。"_s);
     if (!target.absoluteDir().exists())
         return writeFailure(path, u"文件夹不存在。"_s);
     if (target.isDir())
