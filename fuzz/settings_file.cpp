@@ -15,12 +15,17 @@ const QStringList kKeys = {u"AutoNext"_s,      u"QuestionName"_s, u"QuestionSize
                            u"Sound"_s,         u"Voice"_s,        u"Volume"_s,       u"CurrentCar"_s};
 const QString kAbsent = u"\x01absent"_s;
 
-QMap<QString, QString> MainKeys(const QString &path)
+const QStringList kSections = {u"Main"_s, u"main"_s, u"Other"_s};
+
+// Every key of every section, as "section/key".
+QMap<QString, QString> AllKeys(const QString &path)
 {
     const IniHelper::Snapshot file(path);
     QMap<QString, QString> values;
-    for (const QString &key : kKeys)
-        values.insert(key, file.String(u"Main"_s, key, kAbsent));
+    for (const QString &section : {u"Main"_s, u"Other"_s}) {
+        for (const QString &key : kKeys)
+            values.insert(section + u'/' + key, file.String(section, key, kAbsent));
+    }
     return values;
 }
 
@@ -45,18 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(settings.QuestionSize >= kMinQuestionSize && settings.QuestionSize <= kMaxQuestionSize,
                QString::number(settings.QuestionSize));
 
-    const QMap<QString, QString> before = MainKeys(path);
+    const QMap<QString, QString> before = AllKeys(path);
     const QString value = QString::fromUtf8(parts[1]);
-    const QString key = kKeys.at(int(qHash(parts[2]) % quint64(kKeys.size())));
+    const size_t pick = qHash(parts[2]);
+    const QString key = kKeys.at(int(pick % quint64(kKeys.size())));
+    const QString section = kSections.at(int(pick / 16 % quint64(kSections.size())));
     // Written under its path, not the settings name, so no message box is due.
-    if (IniHelper::WriteIniString(u"Main"_s, key, value, path)) {
+    if (IniHelper::WriteIniString(section, key, value, path)) {
         QMap<QString, QString> expected = before;
-        expected.insert(key, value);
-        const QMap<QString, QString> after = MainKeys(path);
-        for (const QString &k : kKeys) {
-            FUZZ_CHECK(after.value(k) == expected.value(k),
-                       u"key %1: «%2» expected «%3»; wrote %4 = «%5»"_s.arg(k, after.value(k), expected.value(k), key,
-                                                                            value));
+        expected.insert((section == u"Other"_s ? section : u"Main"_s) + u'/' + key, value);
+        const QMap<QString, QString> after = AllKeys(path);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            FUZZ_CHECK(after.value(it.key()) == it.value(),
+                       u"%1: «%2» expected «%3»; wrote %4/%5 = «%6»"_s.arg(it.key(), after.value(it.key()), it.value(),
+                                                                          section, key, value));
         }
     }
     return 0;
