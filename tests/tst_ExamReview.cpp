@@ -136,6 +136,9 @@ private slots:
                 expected << cell.id + u"《"_s + cell.table + u"》"_s;
         }
         exam->SubmitPaper();
+        // Taken on the sheet after handing in, but not part of the score.
+        if (!allRight)
+            answer(exam, 11, true);
         TfrmScore *score = exam->scoreWindow();
         QVERIFY(score && score->isVisible());
         auto *review = score->findChild<QPushButton *>(u"btnReview"_s);

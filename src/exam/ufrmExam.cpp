@@ -601,6 +601,7 @@ void TfrmExam::SubmitPaper()
             cells << m_sheet->cellText(row, column);
     }
     const ExamLogic::Result result = ExamLogic::ScorePaper(cells, FTestCount);
+    m_handedInCells = cells;
     lblScore->setText(ExamLogic::ScoreCaption(result.score));
     lblScore->show();
     ExamLogic::SaveScore(m_paperCarId, result);
@@ -620,7 +621,7 @@ void TfrmExam::SubmitPaper()
 
 void TfrmExam::ReviewWrongQuestions()
 {
-    const QString sql = ExamLogic::ReviewSql(ExamLogic::WrongQuestions(PaperCells()));
+    const QString sql = ExamLogic::ReviewSql(ExamLogic::WrongQuestions(m_handedInCells));
     if (sql.isEmpty() || !m_host)
         return;
     try {

@@ -42,8 +42,8 @@ public:
     // Starts the loaded paper: a fresh 45 minutes (or the time a resumed paper
     // had left), not handed in; shows the window maximised when it is hidden.
     void StartPaper();
-    // Practice on the main window of the questions this paper got wrong or
-    // left unanswered, in paper order; the exam window then closes.
+    // Practice on the main window of the questions the handed-in paper got
+    // wrong or left unanswered, in paper order; the exam window then closes.
     void ReviewWrongQuestions();
 
     // Scores the paper, stores the result and shows the result sheet. Runs
@@ -154,6 +154,9 @@ private:
     // window cannot change how this paper is marked, stored or shown.
     int m_paperCarId = 0;
     QString m_picPath;
+    // The cells as they were scored: answers taken after handing in do not
+    // change which questions the paper got wrong.
+    QStringList m_handedInCells;
     // The clock of the loaded paper when it starts.
     QString m_startTime = QStringLiteral("45:00");
     // The cell FCellText came from, and its question's table.
