@@ -196,6 +196,26 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    // As long a keyword as the box takes, in characters of three bytes each:
+    // beyond what the database's LIKE accepts, so it is refused in Chinese.
+    void searchKeyword_longerThanLikeTakes_refusedInChinese()
+    {
+        NoHost host;
+        QWidget owner;
+        TfrmTestSearch search(&host, &owner);
+        search.show();
+        auto *box = search.findChild<QLineEdit *>(u"edtKeyword"_s);
+        expectOnly({}, {}, [&] {
+            box->setText(QString(box->maxLength(), u'长'));
+            QTest::mouseClick(search.findChild<QPushButton *>(u"btnSearch"_s), Qt::LeftButton);
+        });
+        const QList<DialogHelper::ShownBox> shown = DialogHelper::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, u"提示"_s);
+        QVERIFY2(shown.first().text.contains(u"关键字太长"_s), qPrintable(shown.first().text));
+        QCOMPARE(search.RowCount(), 0);
+    }
+
     // Question, option and analysis of a choice question, saved in the editor
     // and loaded again.
     void editorField_savedAndLoadedAsTidied_data()

@@ -25,6 +25,15 @@ QString Keyword(const QString &boxText)
     return boxText.trimmed();
 }
 
+QString KeywordProblem(const QString &keyword)
+{
+    // The pattern adds a % on each side.
+    constexpr qsizetype kMaxKeywordBytes = 50000 - 2;
+    if (keyword.toUtf8().size() > kMaxKeywordBytes)
+        return u"关键字太长，无法搜索。请换一个短一些的关键字。"_s;
+    return {};
+}
+
 Statement SearchStatement(const QString &testTable, const QString &chapterTable, const QString &keyword,
                           const OptionColumns &options)
 {

@@ -23,6 +23,9 @@ using OptionColumns = std::array<bool, 4>;
 
 // The keyword as it is searched: the box's text without surrounding blanks.
 QString Keyword(const QString &boxText);
+// Why the keyword cannot be searched, in Chinese; empty when it can. The
+// database's LIKE takes patterns of at most 50,000 bytes.
+QString KeywordProblem(const QString &keyword);
 
 // The search over a bank's question view joined with its chapter view: every
 // question whose text (or a chosen option) is LIKE %keyword%, once, with its

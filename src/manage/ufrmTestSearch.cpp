@@ -1,5 +1,6 @@
 #include "ufrmTestSearch.h"
 
+#include "DialogHelper.h"
 #include "PracticeHost.h"
 #include "SqliteHelper.h"
 #include "TestSearch.h"
@@ -266,6 +267,10 @@ void TfrmTestSearch::btnSearchClick()
     const QString keyword = TestSearch::Keyword(edtKeyword->text());
     if (keyword.isEmpty())
         return;
+    if (const QString problem = TestSearch::KeywordProblem(keyword); !problem.isEmpty()) {
+        DialogHelper::ShowNotice(problem);
+        return;
+    }
     const TestSearch::Statement statement = TestSearch::SearchStatement(
         CurrentBank.TestTable, CurrentBank.ChapterTable, keyword,
         {chkOptionA->isChecked(), chkOptionB->isChecked(), chkOptionC->isChecked(), chkOptionD->isChecked()});
