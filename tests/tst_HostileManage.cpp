@@ -233,6 +233,32 @@ private slots:
         QCOMPARE(stagingRows(u"Temp_Test_Km1"_s), records);
     }
 
+    // The same in an Excel 97-2003 workbook (tests/data/workbooks/hostile.xls,
+    // one record per hostile text, numbered as in the list, but the two the
+    // .xls reader cannot give: 10,000 characters and a zero).
+    void importXlsCells_stagedExactly()
+    {
+        TfrmTestImport window(nullptr);
+        window.findChild<QLineEdit *>(u"edtExcel"_s)->setText(QStringLiteral(MOHE_TEST_DATA "/workbooks/hostile.xls"));
+        QList<QStringList> expected;
+        QStringList rows;
+        const QList<Text> texts = Texts();
+        const int first = nextRowId(u"Temp_Test_Km1"_s).toInt();
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString &t = texts.at(i).text;
+            if (t.size() >= 10000 || t.contains(QChar(0)))
+                continue;
+            expected << QStringList{QString::number(i + 1), t, u"题："_s + t, t, t, u"乙"_s, u"丙"_s, u"丁"_s, u"A"_s, t};
+            rows << u"Temp_Test_Km1 "_s + QString::number(first + rows.size());
+        }
+        expectOnly(rows, [&] { QTest::mouseClick(window.findChild<QPushButton *>(u"btnImport1"_s), Qt::LeftButton); });
+        QCOMPARE(shownTexts(), QStringList{u"提示: 成功导入记录："_s + QString::number(expected.size())});
+        const QList<QStringList> staged = stagingRows(u"Temp_Test_Km1"_s);
+        QCOMPARE(staged.size(), expected.size());
+        for (qsizetype i = 0; i < staged.size(); ++i)
+            QCOMPARE(staged.at(i), expected.at(i));
+    }
+
     // The workbook path box: a text that names no workbook is refused.
     void importPath_refusedWhenNoWorkbook_data() { addTextRows(); }
     void importPath_refusedWhenNoWorkbook()

@@ -104,9 +104,22 @@ GOOD = [("Temp_Test_Km1", COLUMNS, RECORDS), ("Temp_Test_Km4", COLUMNS, RECORDS[
 NO_ANALYSIS = [("Temp_Test_Km1", COLUMNS[:-1], [r[:-1] for r in RECORDS])]
 OTHER_SHEET = [("Sheet1", COLUMNS, RECORDS)]
 
+# The hostile texts of tests/support/HostileInput.cpp, one record each: in
+# the topic letters, the question, the picture name, option A and the analysis.
+HOSTILE = [
+    "他说'停车'再走", '他说"停车"再走', "坡度10%的路段", "左_右车道", "前方--施工", "先停车;再观察",
+    "'; DROP TABLE tb_score; --", "\" OR 1=1 -- ' OR '1'='1", "长'%_" * 2500, "甲\x01乙\t丙\n丁\r戊",
+    "甲\x00乙", "\u200f右到左", "开车🚗出发", "字面_x0041_与_x005F_", "../../Data.dll", "/etc/passwd",
+]
+# FreeXL refuses a workbook holding a string this long (as written here) and
+# ends a text at a zero, so those two are left out; the .xlsx test has them.
+HOSTILE_RECORDS = [[str(i + 1), t, "题：" + t, t, t, "乙", "丙", "丁", "A", t]
+                   for i, t in enumerate(HOSTILE) if len(t) < 10000 and "\x00" not in t]
+
 write_xls("three.xls", GOOD)
 write_xls("no_analysis.xls", NO_ANALYSIS)
 write_xls("other_sheet.xls", OTHER_SHEET)
+write_xls("hostile.xls", [("Temp_Test_Km1", COLUMNS, HOSTILE_RECORDS)])
 write_xlsx("three.xlsx", GOOD)
 write_xlsx("no_analysis.xlsx", NO_ANALYSIS)
 write_xlsx("other_sheet.xlsx", OTHER_SHEET)
