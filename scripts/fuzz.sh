@@ -39,8 +39,9 @@ program="$build/fuzz_$target"
 corpus="$build/corpus/$target"
 artifacts="$build/artifacts/$target"
 mkdir -p "$corpus" "$artifacts"
-# Leaks are not looked for: Qt keeps some allocations to the end of the run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1:suppressions=$root/fuzz/asan.supp}"
+# Library faults that are not ours (see the files).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-allocator_may_return_null=1:suppressions=$root/fuzz/asan.supp}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="$artifacts/" -print_final_stats=1)
