@@ -74,8 +74,8 @@ bool isChinese(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
 }
 
-// Puts text into a line edit as the user's edit would leave it. (A paste
-// cannot carry every character: the clipboard ends its text at a zero.)
+// Puts text into a line edit as the user's edit would leave it, zero bytes
+// included, and tells the window as typing would.
 void type(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
