@@ -722,6 +722,8 @@ void tst_Exam::pictureOpensFullSize()
     }
     QVERIFY(number > 0);
     auto *picture = exam->findChild<QLabel *>(u"imgTest"_s);
+    if (number == 1) // the paper drew the picture question first
+        key(Qt::Key_Right);
     QVERIFY(!picture->isVisible());
     clickCell(number);
     QVERIFY(picture->isVisible());
