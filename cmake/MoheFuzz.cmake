@@ -29,9 +29,6 @@ if(MOHE_FUZZ_CXX AND MOHE_FUZZ_WORKS)
     add_test(NAME fuzz_${target} COMMAND ${fuzz_script} ${target} ${MOHE_FUZZ_SECONDS})
     set_tests_properties(fuzz_${target} PROPERTIES FIXTURES_REQUIRED fuzz ENVIRONMENT "${fuzz_env}" TIMEOUT 300)
   endforeach()
-  # FreeXL crashes on some damaged .xls files (fuzz/known): the short runs fuzz
-  # the .xlsx side of the reader only; scripts/fuzz.sh workbook fuzzes both.
-  set_property(TEST fuzz_workbook APPEND PROPERTY ENVIRONMENT MOHE_FUZZ_SKIP_XLS=1)
 else()
   message(STATUS "No clang++ with libFuzzer: the fuzz tests are left out")
 endif()

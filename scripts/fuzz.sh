@@ -53,7 +53,7 @@ if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
   replay+=("$regressions"/*)
 fi
 echo "== $target: replaying ${#replay[@]} seed and regression inputs"
-env -u MOHE_FUZZ_SKIP_XLS "$program" "${options[@]}" "${replay[@]}"
+"$program" "${options[@]}" "${replay[@]}"
 
 dict="$root/fuzz/dict/$target.dict"
 [ -f "$dict" ] && options+=(-dict="$dict")

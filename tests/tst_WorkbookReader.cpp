@@ -89,6 +89,9 @@ private slots:
         QTest::newRow("xlsx missing column") << u"no_analysis.xlsx"_s << u"缺少列“Analysis”"_s;
         QTest::newRow("not a workbook") << u"not_a_workbook.xls"_s << u"不是Excel工作簿"_s;
         QTest::newRow("truncated xls") << u"truncated.xls"_s << u"已损坏或不完整"_s;
+        // Damaged files on which FreeXL itself aborts or reads out of bounds.
+        QTest::newRow("xls that crashes FreeXL (abort)") << u"freexl_abort.xls"_s << u"已损坏或不完整"_s;
+        QTest::newRow("xls that crashes FreeXL (bad read)") << u"freexl_segv.xls"_s << u"已损坏或不完整"_s;
         QTest::newRow("broken archive") << u"broken_archive.xlsx"_s << u"压缩包已损坏"_s;
         QTest::newRow("broken xml") << u"broken_xml.xlsx"_s << u"xl/worksheets/sheet1.xml 格式错误"_s;
         QTest::newRow("no file") << u"no_such_file.xls"_s << u"找不到Excel文件"_s;

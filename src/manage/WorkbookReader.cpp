@@ -1,11 +1,14 @@
 #include "WorkbookReader.h"
 
+#include "Platform.h"
+
 #include "StringHelper.h"
 
 #include <freexl.h>
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <QDataStream>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -235,7 +238,17 @@ void WorkbookReader::takeRows(QList<QStringList> rows)
     }
 }
 
-bool WorkbookReader::readXls(const QString &path, const QString &sheet)
+namespace {
+
+// The rows of an .xls sheet, or why there are none.
+struct XlsSheet
+{
+    bool ok = false;
+    QString error;
+    QList<QStringList> rows;
+};
+
+XlsSheet readXlsSheet(const QString &path, const QString &sheet)
 {
     const QString broken = u"Excel文件已损坏或不完整，无法读取：%1"_s.arg(quotedPath(path));
     const void *handle = nullptr;
@@ -243,14 +256,14 @@ bool WorkbookReader::readXls(const QString &path, const QString &sheet)
     if (freexl_open(nativePath.constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
-        return fail(broken);
+        return {false, broken, {}};
     }
     // Closes the handle on every way out.
     const std::unique_ptr<const void, int (*)(const void *)> guard(handle, freexl_close);
 
     unsigned int sheetCount = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
-        return fail(broken);
+        return {false, broken, {}};
     int found = -1;
     for (unsigned int i = 0; i < sheetCount; ++i) {
         const char *name = nullptr;
@@ -265,12 +278,12 @@ bool WorkbookReader::readXls(const QString &path, const QString &sheet)
             found = int(i);
     }
     if (found < 0)
-        return fail(u"工作簿中没有工作表“%1”。"_s.arg(sheet));
+        return {false, u"工作簿中没有工作表“%1”。"_s.arg(sheet), {}};
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_select_active_worksheet(handle, (unsigned short)found) != FREEXL_OK
         || freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
-        return fail(broken);
+        return {false, broken, {}};
 
     QList<QStringList> rows;
     rows.reserve(rowCount);
@@ -280,13 +293,13 @@ bool WorkbookReader::readXls(const QString &path, const QString &sheet)
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                return fail(broken);
+                return {false, broken, {}};
             switch (value.type) {
             case FREEXL_CELL_INT:
                 row.append(QString::number(value.value.int_value));
                 break;
             case FREEXL_CELL_DOUBLE:
-                row.append(numberText(value.value.double_value));
+                row.append(WorkbookReader::numberText(value.value.double_value));
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
@@ -301,7 +314,33 @@ bool WorkbookReader::readXls(const QString &path, const QString &sheet)
         }
         rows.append(std::move(row));
     }
-    takeRows(std::move(rows));
+    return {true, {}, std::move(rows)};
+}
+
+} // namespace
+
+bool WorkbookReader::readXls(const QString &path, const QString &sheet)
+{
+    // FreeXL itself crashes on some damaged files; read in a child process,
+    // such a file is told as damaged and the program goes on.
+    QByteArray bytes;
+    const bool finished = Platform::RunIsolated(
+        [&] {
+            const XlsSheet read = readXlsSheet(path, sheet);
+            QByteArray out;
+            QDataStream stream(&out, QIODevice::WriteOnly);
+            stream << read.ok << read.error << read.rows;
+            return out;
+        },
+        bytes);
+    XlsSheet read;
+    QDataStream stream(bytes);
+    stream >> read.ok >> read.error >> read.rows;
+    if (!finished || stream.status() != QDataStream::Ok)
+        return fail(u"Excel文件已损坏或不完整，无法读取：%1"_s.arg(quotedPath(path)));
+    if (!read.ok)
+        return fail(read.error);
+    takeRows(std::move(read.rows));
     return true;
 }
 
