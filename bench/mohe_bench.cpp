@@ -28,6 +28,7 @@
 
 #include "BenchSupport.h"
 #include "DialogHelper.h"
+#include "DriverHelper.h"
 #include "GlobalHelper.h"
 #include "ExamBench.h"
 #include "IniHelper.h"
@@ -154,7 +155,7 @@ int main(int argc, char *argv[])
         window.AppendModeText(u"［顺序练习］"_s);
 
         // Answer steps, with the floor and the open-per-statement form in the same rounds.
-        QList<double> step, floor, durable, perOpen;
+        QList<double> step, floor, durable, ownWrites, perOpen;
         sqlite3 *held = OpenKeyed(dbPath);
         runStatement(held, "select count(*) from sqlite_master", 0);
         auto *question = window.findChild<QLabel *>(u"lblQuestion"_s);
@@ -190,6 +191,14 @@ int main(int argc, char *argv[])
                 file.commit();
             }
             durable << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
+            // The same two writes made through the program's own helpers, to tell
+            // what of a step is writing and what is showing the next question.
+            timer.restart();
+            for (int i = 0; i < kStepsPerRound; ++i) {
+                DriverHelper::SetIsDid(i + 1, u"tb_km1_chapter1"_s);
+                IniHelper::WriteIniInteger(u"Main"_s, u"LastTestID1"_s, i + 2, kConfigFile);
+            }
+            ownWrites << timer.nsecsElapsed() / 1e6 / kStepsPerRound;
 
             // Each open derives the key: slow. MOHE_BENCH_STEP_ONLY=1 leaves this out for profiling.
             const int kOpenSteps = qEnvironmentVariableIsSet("MOHE_BENCH_STEP_ONLY") ? 0 : 5;
@@ -266,6 +275,8 @@ int main(int argc, char *argv[])
         std::printf("answer step (right answer by key, next question shown)\n");
         Report("step", Median(step), "floor: same SQL, open connection", Median(floor));
         Report("step", Median(step), "floor: its durable writes (target 1.2)", Median(durable));
+        Report("the step's writes, by the program's helpers", Median(ownWrites), "floor: its durable writes",
+               Median(durable));
         Report("step", Median(step), "same SQL, open+key per statement", Median(perOpen));
         std::printf("  open-per-statement / step: %.1fx faster (target >= 20x); step / floor: %.2f (target <= 3)\n\n",
                     Median(perOpen) / Median(step), Median(step) / Median(floor));
