@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "Sqlite/SqliteDatabase.h"
 #include "mohe_config.h"
 
 #include <QDir>
@@ -50,6 +51,52 @@ sqlite3 *OpenKeyed(const QString &path)
     const QByteArray key(MOHE_BANK_KEY);
     sqlite3_key(db, key.constData(), int(key.size()));
     return db;
+}
+
+int RunQuery(sqlite3 *db, const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &value = params.at(i);
+        const int type = value.typeId();
+        if (type == QMetaType::Int || type == QMetaType::LongLong) {
+            sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            sqlite3_column_text(stmt, i);
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+BenchDataFolder::BenchDataFolder(const QString &workDir)
+    : m_previousDataDir(qgetenv("MOHE_DATA_DIR")),
+      m_settings(Settings),
+      m_bank(CurrentBank),
+      m_dbPath(workDir + u"/Data/Data.dll"_s)
+{
+    SqliteDatabase::CloseAll();
+    qputenv("MOHE_DATA_DIR", QFile::encodeName(workDir + u"/Data"_s));
+    SetCurrentBank(1);
+}
+
+BenchDataFolder::~BenchDataFolder()
+{
+    Settings = m_settings;
+    CurrentBank = m_bank;
+    SqliteDatabase::CloseAll();
+    if (m_previousDataDir.isEmpty())
+        qunsetenv("MOHE_DATA_DIR");
+    else
+        qputenv("MOHE_DATA_DIR", m_previousDataDir);
 }
 
 void NoHost::ShowCartTitle() {}

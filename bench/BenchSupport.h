@@ -1,10 +1,12 @@
 #pragma once
 
+#include "GlobalHelper.h"
 #include "PracticeHost.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVariantList>
 
 struct sqlite3;
 
@@ -23,6 +25,28 @@ bool BuildBenchBank(const QString &root, const QMap<QString, QString> &questionF
 
 // A connection to the bank file opened and keyed as the program does.
 sqlite3 *OpenKeyed(const QString &path);
+
+// Runs a statement with its parameters (whole numbers bound as integers, the
+// rest as text) and reads every value of every row; returns the number of rows.
+int RunQuery(sqlite3 *db, const QString &sql, const QVariantList &params = {});
+
+// While it lives, the program works on workDir/Data with bank 1 current; the
+// data folder, the current bank and the settings record are given back after.
+class BenchDataFolder final
+{
+public:
+    explicit BenchDataFolder(const QString &workDir);
+    ~BenchDataFolder();
+    Q_DISABLE_COPY_MOVE(BenchDataFolder)
+
+    QString dbPath() const { return m_dbPath; }
+
+private:
+    QByteArray m_previousDataDir;
+    TSettings m_settings;
+    TCurrentBank m_bank;
+    QString m_dbPath;
+};
 
 // A practice host that does nothing, for windows timed without the main window.
 class NoHost final : public PracticeHost

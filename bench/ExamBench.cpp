@@ -70,16 +70,10 @@ void RunExamBench(const QString &workDir)
         std::printf("  exam bench: the bank could not be built\n");
         return;
     }
-    const QByteArray previousDataDir = qgetenv("MOHE_DATA_DIR");
-    SqliteDatabase::CloseAll();
-    qputenv("MOHE_DATA_DIR", QFile::encodeName(workDir + u"/Data"_s));
-    const QString dbPath = workDir + u"/Data/Data.dll"_s;
-
-    const TSettings savedSettings = Settings;
-    const TCurrentBank savedBank = CurrentBank;
+    const BenchDataFolder folder(workDir);
+    const QString dbPath = folder.dbPath();
     Settings.AutoNext = true;
     Settings.IsOpenRead = false;
-    SetCurrentBank(1);
 
     std::printf("\nexam bench: 100-question subject-one paper, medians of %d rounds\n\n", kRounds);
     {
@@ -161,11 +155,4 @@ void RunExamBench(const QString &workDir)
         exam->close();
     }
 
-    Settings = savedSettings;
-    CurrentBank = savedBank;
-    SqliteDatabase::CloseAll();
-    if (previousDataDir.isEmpty())
-        qunsetenv("MOHE_DATA_DIR");
-    else
-        qputenv("MOHE_DATA_DIR", previousDataDir);
 }

@@ -103,11 +103,6 @@ bool writeWorkbook(const QString &path)
     return ok && zip.getZipError() == ZIP_OK;
 }
 
-void exec(sqlite3 *db, const char *sql)
-{
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
 // The floor: every record its own statement and its own commit, on a held
 // connection with the program's durability settings.
 double durableInserts(sqlite3 *db)
@@ -229,20 +224,10 @@ void RunManageBench(const QString &workDir)
         std::printf("  manage bench: the bank could not be built\n");
         return;
     }
-    const QByteArray previousDataDir = qgetenv("MOHE_DATA_DIR");
-    SqliteDatabase::CloseAll();
-    qputenv("MOHE_DATA_DIR", QFile::encodeName(workDir + u"/Data"_s));
-    const TCurrentBank savedBank = CurrentBank;
-    SetCurrentBank(1);
+    const BenchDataFolder folder(workDir);
 
     std::printf("\nmanage bench: import medians of %d rounds, cutting of %d\n\n", kImportRounds, kRounds);
     runImport(workDir);
     runCutting();
 
-    CurrentBank = savedBank;
-    SqliteDatabase::CloseAll();
-    if (previousDataDir.isEmpty())
-        qunsetenv("MOHE_DATA_DIR");
-    else
-        qputenv("MOHE_DATA_DIR", previousDataDir);
 }

@@ -47,20 +47,6 @@ bool buildBank(const QString &root)
     return BuildBenchBank(root, files);
 }
 
-// Runs a query with integer parameters and reads every value of every row.
-void run(sqlite3 *db, const QString &sql, const QList<int> &params = {})
-{
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-    for (int i = 0; i < params.size(); ++i)
-        sqlite3_bind_int(stmt, i + 1, params.at(i));
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            sqlite3_column_text(stmt, i);
-    }
-    sqlite3_finalize(stmt);
-}
-
 } // namespace
 
 void RunReportBench(const QString &workDir)
@@ -69,12 +55,8 @@ void RunReportBench(const QString &workDir)
         std::printf("  report bench: the bank could not be built\n");
         return;
     }
-    const QByteArray previousDataDir = qgetenv("MOHE_DATA_DIR");
-    SqliteDatabase::CloseAll();
-    qputenv("MOHE_DATA_DIR", QFile::encodeName(workDir + u"/Data"_s));
-    const QString dbPath = workDir + u"/Data/Data.dll"_s;
-    const TCurrentBank savedBank = CurrentBank;
-    SetCurrentBank(1);
+    const BenchDataFolder folder(workDir);
+    const QString dbPath = folder.dbPath();
 
     // About two thirds practised, one in seven of those missed; exam results
     // about nine hours apart.
@@ -122,9 +104,9 @@ void RunReportBench(const QString &workDir)
             times << timer.nsecsElapsed() / 1e6;
             timer.restart();
             for (const QString &sql : statements)
-                run(held, sql);
+                RunQuery(held, sql);
             for (const QString &sql : byBank)
-                run(held, sql, {1});
+                RunQuery(held, sql, {1});
             floor << timer.nsecsElapsed() / 1e6;
         }
         sqlite3_close(held);
@@ -132,10 +114,4 @@ void RunReportBench(const QString &workDir)
         std::printf("  (target: within 300 ms)\n");
     }
 
-    CurrentBank = savedBank;
-    SqliteDatabase::CloseAll();
-    if (previousDataDir.isEmpty())
-        qunsetenv("MOHE_DATA_DIR");
-    else
-        qputenv("MOHE_DATA_DIR", previousDataDir);
 }

@@ -49,26 +49,6 @@ bool buildBank(const QString &root)
     return BuildBenchBank(root, files);
 }
 
-// Runs a query with text parameters and reads every value of every row;
-// returns the number of rows.
-int run(sqlite3 *db, const QString &sql, const QVariantList &params)
-{
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-    for (int i = 0; i < params.size(); ++i) {
-        const QByteArray value = params.at(i).toString().toUtf8();
-        sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    }
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            sqlite3_column_text(stmt, i);
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
 } // namespace
 
 void RunSearchBench(const QString &workDir)
@@ -77,12 +57,8 @@ void RunSearchBench(const QString &workDir)
         std::printf("  search bench: the bank could not be built\n");
         return;
     }
-    const QByteArray previousDataDir = qgetenv("MOHE_DATA_DIR");
-    SqliteDatabase::CloseAll();
-    qputenv("MOHE_DATA_DIR", QFile::encodeName(workDir + u"/Data"_s));
-    const QString dbPath = workDir + u"/Data/Data.dll"_s;
-    const TCurrentBank savedBank = CurrentBank;
-    SetCurrentBank(1);
+    const BenchDataFolder folder(workDir);
+    const QString dbPath = folder.dbPath();
 
     std::printf("\nsearch bench: %d-question bank, all option columns, medians of %d rounds\n\n", 4 * kPerTable,
                 kRounds);
@@ -118,7 +94,7 @@ void RunSearchBench(const QString &workDir)
                 search.btnSearchClick();
                 times << timer.nsecsElapsed() / 1e6;
                 timer.restart();
-                floorRows = run(held, statement.text, statement.params);
+                floorRows = RunQuery(held, statement.text, statement.params);
                 floor << timer.nsecsElapsed() / 1e6;
             }
             if (floorRows != found)
@@ -129,10 +105,4 @@ void RunSearchBench(const QString &workDir)
         sqlite3_close(held);
     }
 
-    CurrentBank = savedBank;
-    SqliteDatabase::CloseAll();
-    if (previousDataDir.isEmpty())
-        qunsetenv("MOHE_DATA_DIR");
-    else
-        qputenv("MOHE_DATA_DIR", previousDataDir);
 }
