@@ -54,26 +54,6 @@ void fillHostileQuestions()
                                         {QString(u"题："_s + texts.at(i).text), int(i + 1)}));
 }
 
-void addTextRows()
-{
-    QTest::addColumn<QString>("text");
-    for (const Text &t : Texts())
-        QTest::newRow(t.name.constData()) << t.text;
-}
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const DialogHelper::ShownBox &box : DialogHelper::TakeShown())
-        out << box.title + u": "_s + box.text;
-    return out;
-}
-
-bool isChinese(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
-}
-
 // Puts text into a line edit as the user's edit would leave it, zero bytes
 // included, and tells the window as typing would.
 void type(QLineEdit *edit, const QString &text)
@@ -163,7 +143,7 @@ private slots:
 
     // The keyword is searched with LIKE, as the window's "模糊搜索" says: % and _
     // are wildcards, everything else is matched as written.
-    void searchKeyword_findsWhatLikeFinds_data() { addTextRows(); }
+    void searchKeyword_findsWhatLikeFinds_data() { AddTextRows(); }
     void searchKeyword_findsWhatLikeFinds()
     {
         QFETCH(QString, text);
@@ -178,7 +158,7 @@ private slots:
             search.findChild<QLineEdit *>(u"edtKeyword"_s)->setText(text);
             QTest::mouseClick(search.findChild<QPushButton *>(u"btnSearch"_s), Qt::LeftButton);
         });
-        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(ShownTexts(), QStringList());
 
         const QString pattern = u'%' + text.trimmed() + u'%';
         QStringList expected;
@@ -263,7 +243,7 @@ private slots:
         const BankDump before = DumpBank();
         setField(text);
         saved = editor.ModifyTest();
-        const QStringList shown = shownTexts();
+        const QStringList shown = ShownTexts();
         const QStringList changed = ChangedRows(before, DumpBank());
         const QString stored = SqliteHelper::GetTable(u"select %1 as v from tb_km1_chapter1 where id = ?"_s.arg(
                                                           columns.value(field)),
@@ -278,13 +258,13 @@ private slots:
             QCOMPARE(fieldText(), expected);
         } else {
             QCOMPARE(shown.size(), 1);
-            QVERIFY2(isChinese(shown.first()), qPrintable(shown.first()));
+            QVERIFY2(IsChinese(shown.first()), qPrintable(shown.first()));
             QCOMPARE(changed, QStringList());
             QCOMPARE(stored, wasStored);
         }
     }
 
-    void editorIdBox_refusesAnyTextThatIsNoNumber_data() { addTextRows(); }
+    void editorIdBox_refusesAnyTextThatIsNoNumber_data() { AddTextRows(); }
     void editorIdBox_refusesAnyTextThatIsNoNumber()
     {
         QFETCH(QString, text);
@@ -295,7 +275,7 @@ private slots:
         idBox->setText(u"2"_s);
         const QString question = editor.findChild<QPlainTextEdit *>(u"mmoQuestion"_s)->toPlainText();
         expectOnly({}, {}, [&] { idBox->setText(text); }); // as a paste arrives
-        const QStringList shown = shownTexts();
+        const QStringList shown = ShownTexts();
         QVERIFY2(!shown.isEmpty() && shown.first().contains(u"题号只能是数字"_s), qPrintable(shown.join(u'|')));
         QVERIFY2(shown.first().size() < 300, "the refusal quotes the whole text");
         QCOMPARE(idBox->text(), u"2"_s);
@@ -330,7 +310,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
         expectOnly({}, {u"/Config.ini"_s}, [&] { type(edit, text); });
-        const QStringList shown = shownTexts();
+        const QStringList shown = ShownTexts();
         const IniHelper::Snapshot settings(kConfigFile);
         QCOMPARE(settings.State(), IniHelper::FileState::Readable);
         const QString stored = settings.String(u"Main"_s, key, u"<none>"_s);
@@ -339,7 +319,7 @@ private slots:
             QVERIFY2(window.windowTitle().contains(u"修改成功"_s), qPrintable(window.windowTitle()));
         } else {
             QCOMPARE(shown.size(), 1);
-            QVERIFY2(isChinese(shown.first()), qPrintable(shown.first()));
+            QVERIFY2(IsChinese(shown.first()), qPrintable(shown.first()));
             QFile file(m_bank->configPath());
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), settingsBefore);
@@ -356,7 +336,7 @@ private slots:
     }
 
     // The day boxes of the score filter take only dates, whatever is typed.
-    void scoreDates_takeOnlyDates_data() { addTextRows(); }
+    void scoreDates_takeOnlyDates_data() { AddTextRows(); }
     void scoreDates_takeOnlyDates()
     {
         QFETCH(QString, text);
@@ -371,7 +351,7 @@ private slots:
             QTest::keyClick(begin, Qt::Key_Return);
         });
         QVERIFY(begin->date().isValid());
-        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(ShownTexts(), QStringList());
     }
 
     // Export to a file name the save dialog gave: written under exactly that
@@ -408,7 +388,7 @@ private slots:
         });
         const QList<DialogHelper::ShownBox> shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(isChinese(shown.first().text), qPrintable(shown.first().text));
+        QVERIFY2(IsChinese(shown.first().text), qPrintable(shown.first().text));
         QStringList rootAfter = FolderListing(root.path());
         if (shown.first().title == u"完成"_s) {
             const QString written = QDir::cleanPath(path);

@@ -33,26 +33,6 @@ namespace {
 const QStringList kColumns = {u"ChapterID"_s, u"SpecialID"_s, u"Question"_s, u"PicName"_s, u"OptionA"_s,
                               u"OptionB"_s,   u"OptionC"_s,   u"OptionD"_s,  u"Answer"_s,  u"Analysis"_s};
 
-void addTextRows()
-{
-    QTest::addColumn<QString>("text");
-    for (const Text &t : Texts())
-        QTest::newRow(t.name.constData()) << t.text;
-}
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const DialogHelper::ShownBox &box : DialogHelper::TakeShown())
-        out << box.title + u": "_s + box.text;
-    return out;
-}
-
-bool isChinese(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
-}
-
 // A cell text as a spreadsheet program writes it into the workbook's XML:
 // markup characters as entities; characters XML cannot hold, and a carriage
 // return (which XML reading would turn into a line feed), as _xHHHH_; and a
@@ -210,7 +190,7 @@ private slots:
     // A workbook record with the text in its question, an option, the
     // analysis, the picture name and the topic letters reaches the staging
     // table cell for cell; the plain record after it too.
-    void importCells_stagedExactly_data() { addTextRows(); }
+    void importCells_stagedExactly_data() { AddTextRows(); }
     void importCells_stagedExactly()
     {
         QFETCH(QString, text);
@@ -229,7 +209,7 @@ private slots:
         expectOnly({u"Temp_Test_Km1 "_s + first, u"Temp_Test_Km1 "_s + second}, [&] {
             QTest::mouseClick(window.findChild<QPushButton *>(u"btnImport1"_s), Qt::LeftButton);
         });
-        QCOMPARE(shownTexts(), QStringList{u"提示: 成功导入记录：2"_s});
+        QCOMPARE(ShownTexts(), QStringList{u"提示: 成功导入记录：2"_s});
         QCOMPARE(stagingRows(u"Temp_Test_Km1"_s), records);
     }
 
@@ -252,7 +232,7 @@ private slots:
             rows << u"Temp_Test_Km1 "_s + QString::number(first + rows.size());
         }
         expectOnly(rows, [&] { QTest::mouseClick(window.findChild<QPushButton *>(u"btnImport1"_s), Qt::LeftButton); });
-        QCOMPARE(shownTexts(), QStringList{u"提示: 成功导入记录："_s + QString::number(expected.size())});
+        QCOMPARE(ShownTexts(), QStringList{u"提示: 成功导入记录："_s + QString::number(expected.size())});
         const QList<QStringList> staged = stagingRows(u"Temp_Test_Km1"_s);
         QCOMPARE(staged.size(), expected.size());
         for (qsizetype i = 0; i < staged.size(); ++i)
@@ -260,16 +240,16 @@ private slots:
     }
 
     // The workbook path box: a text that names no workbook is refused.
-    void importPath_refusedWhenNoWorkbook_data() { addTextRows(); }
+    void importPath_refusedWhenNoWorkbook_data() { AddTextRows(); }
     void importPath_refusedWhenNoWorkbook()
     {
         QFETCH(QString, text);
         TfrmTestImport window(nullptr);
         window.findChild<QLineEdit *>(u"edtExcel"_s)->setText(text);
         expectOnly({}, [&] { QTest::mouseClick(window.findChild<QPushButton *>(u"btnImport1"_s), Qt::LeftButton); });
-        const QStringList shown = shownTexts();
+        const QStringList shown = ShownTexts();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(isChinese(shown.first()), qPrintable(shown.first()));
+        QVERIFY2(IsChinese(shown.first()), qPrintable(shown.first()));
         QVERIFY2(shown.first().size() < 400, "the refusal quotes the whole text");
     }
 
@@ -307,7 +287,7 @@ private slots:
         expectOnly({table + u' ' + rowId}, [&] {
             QTest::mouseClick(window.findChild<QPushButton *>(u"btnSaveKm1"_s), Qt::LeftButton);
         });
-        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(ShownTexts(), QStringList());
         QCOMPARE(window.findChild<QPushButton *>(u"btnMsg"_s)->text(), u"保存结束: 2"_s);
         QCOMPARE(SqliteHelper::GetTable(u"select %1 as v from %2 where rowid = ?"_s.arg(dbColumn, table), kDataFile, {rowId})
                      .FieldAsString(u"v"_s),
@@ -335,14 +315,14 @@ private slots:
         window.findChild<QLineEdit *>(u"edtBeginKm1"_s)->setText(first ? text : u"1"_s);
         window.findChild<QLineEdit *>(u"edtEndKm1"_s)->setText(first ? u"2"_s : text);
         expectOnly({}, [&] { QTest::mouseClick(window.findChild<QPushButton *>(u"btnSaveKm1"_s), Qt::LeftButton); });
-        const QStringList shown = shownTexts();
+        const QStringList shown = ShownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains(u"序号范围要填整数"_s), qPrintable(shown.first()));
         QVERIFY2(shown.first().size() < 400, "the refusal quotes the whole text");
     }
 
     // The picture folder box: a text that names no folder stores nothing.
-    void upgradePictureFolder_refusedWhenNoFolder_data() { addTextRows(); }
+    void upgradePictureFolder_refusedWhenNoFolder_data() { AddTextRows(); }
     void upgradePictureFolder_refusedWhenNoFolder()
     {
         QFETCH(QString, text);
@@ -352,7 +332,7 @@ private slots:
         expectOnly({}, [&] {
             QTest::mouseClick(window.findChild<QPushButton *>(u"btnInportPicKm1"_s), Qt::LeftButton);
         });
-        const QStringList shown = shownTexts();
+        const QStringList shown = ShownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains(u"图片文件夹不存在"_s), qPrintable(shown.first()));
         QVERIFY2(shown.first().size() < 400, "the refusal quotes the whole text");

@@ -1,5 +1,6 @@
 #include "HostileInput.h"
 
+#include "DialogHelper.h"
 #include "Sqlite/SqliteDatabase.h"
 #include "SqliteHelper.h"
 
@@ -7,6 +8,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +153,26 @@ QString DataCopy::dataDir() const
 QString DataCopy::configPath() const
 {
     return dataDir() + u"/Config.ini"_s;
+}
+
+void AddTextRows()
+{
+    QTest::addColumn<QString>("text");
+    for (const Text &t : Texts())
+        QTest::newRow(t.name.constData()) << t.text;
+}
+
+QStringList ShownTexts()
+{
+    QStringList out;
+    for (const DialogHelper::ShownBox &box : DialogHelper::TakeShown())
+        out << box.title + u": "_s + box.text;
+    return out;
+}
+
+bool IsChinese(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
 }
 
 } // namespace HostileInput

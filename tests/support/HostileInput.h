@@ -27,6 +27,13 @@ QStringList ChangedRows(const BankDump &before, const BankDump &after);
 // content (except the bank's, whose rows DumpBank gives).
 QStringList FolderListing(const QString &dir);
 
+// One data row per text, in a column named "text", for a _data() function.
+void AddTextRows();
+// The boxes shown since the last call, as "title: text".
+QStringList ShownTexts();
+// Whether text holds a Chinese character: a refusal must be told in Chinese.
+bool IsChinese(const QString &text);
+
 // SQLite's LIKE without ESCAPE: % any run, _ one character, ASCII letters
 // without regard to case.
 bool LikeMatches(const QString &pattern, const QString &text);
