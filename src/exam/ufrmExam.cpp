@@ -235,19 +235,7 @@ bool TfrmExam::setStringGridContent(const QString &sql)
     for (int number = 1; !paper.Eof(); ++number, paper.Next())
         texts << SheetCell::newCellText(number, paper.FieldAsString(u"id"_s), paper.FieldAsString(u"TableName"_s));
 
-    m_paperCarId = CurrentBank.CarID;
-    m_picPath = CurrentBank.PicPath;
-    m_startTime = ExamLogic::kExamTime;
-    FTestCount = int(texts.size());
-    FIndex = 0;
-    FCellText.clear();
-    m_movingFocus = true;
-    m_sheet->setCellTexts(texts);
-    m_movingFocus = false;
-    FormResize();
-    MoveFocus(1);
-    GetCellText(0, 0);
-    ShowTest();
+    LoadPaper(texts, CurrentBank.CarID, ExamLogic::kExamTime, 1);
     return true;
 }
 
@@ -275,9 +263,16 @@ bool TfrmExam::ResumePaper(const ExamJournal::State &state)
     if (texts.isEmpty())
         return false;
 
-    m_paperCarId = state.carId;
-    m_picPath = PicPathOf(state.carId);
-    m_startTime = ExamJournal::TimeText(state.remainingSeconds);
+    // Back where the learner was: the first question still open.
+    LoadPaper(texts, state.carId, ExamJournal::TimeText(state.remainingSeconds), firstOpen > 0 ? firstOpen : 1);
+    return true;
+}
+
+void TfrmExam::LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number)
+{
+    m_paperCarId = carId;
+    m_picPath = PicPathOf(carId);
+    m_startTime = startTime;
     FTestCount = int(texts.size());
     FIndex = 0;
     FCellText.clear();
@@ -285,13 +280,10 @@ bool TfrmExam::ResumePaper(const ExamJournal::State &state)
     m_sheet->setCellTexts(texts);
     m_movingFocus = false;
     FormResize();
-    // Back where the learner was: the first question still open.
-    const int number = firstOpen > 0 ? firstOpen : 1;
     MoveFocus(number);
     const QModelIndex current = m_sheet->indexOfNumber(number);
     GetCellText(current.column(), current.row());
     ShowTest();
-    return true;
 }
 
 void TfrmExam::StartPaper()

@@ -87,6 +87,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Puts a paper's cells on the sheet for bank carId and shows question number.
+    void LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number);
     void CreateControls();
     void FormShow();
     void FormClose();
