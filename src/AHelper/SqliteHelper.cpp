@@ -157,4 +157,11 @@ bool IsPlainIdentifier(const QString &name)
     return identifier.match(name).hasMatch();
 }
 
+QString CheckedName(const QString &name)
+{
+    if (!IsPlainIdentifier(name))
+        throw SqliteError(u"“%1”不是题库中的数据表或视图。"_s.arg(name));
+    return name;
+}
+
 } // namespace SqliteHelper

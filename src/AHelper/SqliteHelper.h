@@ -48,5 +48,8 @@ QHash<QString, QString> IdsSince(int since, const QString &table, const QString 
 // True for a plain SQL identifier (letters, digits, _; not starting with a
 // digit). Table and view names pasted into statements must pass this.
 bool IsPlainIdentifier(const QString &name);
+// name itself when it is a plain identifier; otherwise throws SqliteError, so a
+// statement is never built around it.
+QString CheckedName(const QString &name);
 
 } // namespace SqliteHelper

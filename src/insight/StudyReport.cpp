@@ -14,13 +14,6 @@ namespace StudyReport {
 
 namespace {
 
-QString checkedName(const QString &name)
-{
-    if (!SqliteHelper::IsPlainIdentifier(name))
-        throw SqliteError(u"“%1”不是题库中的数据表或视图。"_s.arg(name));
-    return name;
-}
-
 // The state of a question as Tally::State numbers it.
 const QString kStateExpression = u"case when isDid <> 0 and isWrong = 0 then 1"
                                  " when isDid <> 0 or isWrong <> 0 or coalesce(WrongTimes, 0) > 0 then 2"
@@ -67,18 +60,18 @@ QString TopicLetters()
 QString TallySql(const QString &testTable)
 {
     return QStringList{u" select ChapterID, SpecialID, "_s + kStateExpression + u" as State, count(*) as N "_s,
-                       u" from "_s + checkedName(testTable), u" group by ChapterID, SpecialID, State "_s}
+                       u" from "_s + SqliteHelper::CheckedName(testTable), u" group by ChapterID, SpecialID, State "_s}
         .join(u'\n');
 }
 
 QString ChapterTitlesSql(const QString &chapterTable)
 {
-    return QStringList{u" select id, Title "_s, u" from "_s + checkedName(chapterTable)}.join(u'\n');
+    return QStringList{u" select id, Title "_s, u" from "_s + SqliteHelper::CheckedName(chapterTable)}.join(u'\n');
 }
 
 QString TopicTitlesSql(const QString &specialTable)
 {
-    return QStringList{u" select Title "_s, u" from "_s + checkedName(specialTable)}.join(u'\n');
+    return QStringList{u" select Title "_s, u" from "_s + SqliteHelper::CheckedName(specialTable)}.join(u'\n');
 }
 
 Figures BuildFigures(const QList<Tally> &tallies, const QMap<int, QString> &chapterTitles,
@@ -347,7 +340,7 @@ QString WeakPracticeSql(const QString &testTable, const QStringList &topicLetter
     if (conditions.isEmpty())
         return {};
     return QStringList{u" select id, TableName "_s,
-                       u" from "_s + checkedName(testTable),
+                       u" from "_s + SqliteHelper::CheckedName(testTable),
                        u" where ( "_s + conditions.join(u" or "_s) + u" ) "_s,
                        u"   and "_s + kStateExpression + u" <> 1 "_s,
                        u" order by coalesce(WrongTimes, 0) desc, id asc, TableName asc "_s}

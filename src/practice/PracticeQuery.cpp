@@ -9,16 +9,9 @@ namespace PracticeQuery {
 
 namespace {
 
-QString checkedName(const QString &name)
-{
-    if (!SqliteHelper::IsPlainIdentifier(name))
-        throw SqliteError(u"“%1”不是题库中的数据表或视图。"_s.arg(name));
-    return name;
-}
-
 QStringList selectionLines(Selector selector, const QString &table, const QString &selection)
 {
-    QStringList lines{u" from "_s + checkedName(table)};
+    QStringList lines{u" from "_s + SqliteHelper::CheckedName(table)};
     const QString condition = ConditionLine(selector, selection);
     if (!condition.isEmpty())
         lines << condition;
@@ -127,12 +120,12 @@ QString CountSql(Selector selector, const QString &testTable, const QString &sel
 
 QString ChapterListSql(const QString &chapterTable)
 {
-    return JoinLines({u" select * "_s, u" from "_s + checkedName(chapterTable), u" order by id asc "_s});
+    return JoinLines({u" select * "_s, u" from "_s + SqliteHelper::CheckedName(chapterTable), u" order by id asc "_s});
 }
 
 QString SpecialListSql(const QString &specialTable)
 {
-    return JoinLines({u" select * "_s, u" from "_s + checkedName(specialTable)});
+    return JoinLines({u" select * "_s, u" from "_s + SqliteHelper::CheckedName(specialTable)});
 }
 
 QString EntryText(const QString &title, const QString &total)
