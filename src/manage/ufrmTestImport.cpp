@@ -2,10 +2,11 @@
 
 #include "DialogHelper.h"
 #include "SqliteHelper.h"
-#include "WorkbookReader.h"
+#include "mohe_config.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,7 +18,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -196,9 +202,95 @@ bool TfrmTestImport::runGuarded(const std::function<bool()> &step)
         ok = step();
     } catch (const SqliteError &error) {
         DialogHelper::ShowError(error.message());
+    } catch (const std::bad_alloc &) {
+        DialogHelper::ShowError(u"内存不足，导入没有完成。"_s);
+    } catch (const std::exception &error) {
+        DialogHelper::ShowError(u"导入没有完成：%1"_s.arg(QString::fromLocal8Bit(error.what())));
     }
     setRunning(false);
     return ok;
+}
+
+bool TfrmTestImport::readWorkbook(WorkbookReader &reader, const QString &path, const QString &sheet)
+{
+    WorkbookReader::Control control;
+    reader.setControl(&control);
+    m_reading = &control;
+    if (m_stop)
+        control.stop = true;
+    bool read = false;
+    QString thrown;
+    const std::function<void()> hook = m_readHook;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            if (hook)
+                hook();
+            read = reader.open(path, sheet, kColumns);
+        } catch (const std::bad_alloc &) {
+            thrown = u"内存不足，无法读取Excel文件。"_s;
+        } catch (const std::exception &error) {
+            thrown = u"读取Excel文件时出错：%1"_s.arg(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            thrown = u"读取Excel文件时出错。"_s;
+        }
+    }));
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    poll.setInterval(100);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const qint64 total = control.total;
+        const qint64 done = control.done;
+        if (total <= 0)
+            return;
+        pbProgress->setRange(0, 1000);
+        pbProgress->setValue(int(std::min<qint64>(done, total) * 1000 / total));
+        emit reading(done, total);
+    });
+    pbProgress->setRange(0, 0); // busy until the size of the sheet is known
+    worker->start();
+    poll.start();
+    loop.exec();
+    worker->wait();
+    m_reading = nullptr;
+    reader.setControl(nullptr);
+    pbProgress->setRange(0, 1);
+    pbProgress->setValue(0);
+
+    if (!thrown.isEmpty()) {
+        DialogHelper::ShowError(thrown);
+        return false;
+    }
+    if (reader.wasStopped()) {
+        DialogHelper::ShowNotice(u"已停止读取Excel文件，没有导入记录。"_s);
+        return false;
+    }
+    if (!read) {
+        DialogHelper::ShowError(reader.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TfrmTestImport::writeRow(const QString &sql, const QVariantList &values, const QString &what, int done,
+                              bool &written)
+{
+    written = false;
+    try {
+        SqliteDatabase::Open(SqliteHelper::GetDBPath(kDataFile), QByteArrayLiteral(MOHE_BANK_KEY)).Exec(sql, values);
+        written = true;
+        return true;
+    } catch (const SqliteError &error) {
+        const QString cause = SqliteHelper::WriteFailureCause(error);
+        if (cause.isEmpty()) {
+            // A fault of this one statement: told, and the run goes on.
+            DialogHelper::ShowMessage(error.message());
+            return true;
+        }
+        DialogHelper::ShowError(u"%1没有完成：%2。\n\n已导入%3条，其余的没有导入。\n题库文件：%4"_s.arg(
+            what, cause, QString::number(done), QDir::toNativeSeparators(SqliteHelper::GetDBPath(kDataFile))));
+        return false;
+    }
 }
 
 bool TfrmTestImport::ImportTest(const QString &sheetName)
@@ -212,10 +304,8 @@ bool TfrmTestImport::ImportTest(const QString &sheetName)
         return false;
     }
     WorkbookReader reader;
-    if (!reader.open(expandHome(path), sheetName, kColumns)) {
-        DialogHelper::ShowError(reader.errorString());
+    if (!readWorkbook(reader, expandHome(path), sheetName))
         return false;
-    }
 
     const QString sql = lines({u" insert into "_s + sheetName,
                                u" ( ChapterID,SpecialID,Question,PicName,OptionA,OptionB,"_s,
@@ -231,7 +321,12 @@ bool TfrmTestImport::ImportTest(const QString &sheetName)
         QVariantList values;
         for (const QString &column : kColumns)
             values << reader.field(record, column);
-        if (SqliteHelper::InsertSQL(sql, kDataFile, values))
+        bool written = false;
+        if (!writeRow(sql, values, u"导入试题"_s, done, written)) {
+            showCounters(total, done);
+            return false;
+        }
+        if (written)
             ++done;
         showCounters(total, done);
         pbProgress->setValue(record + 1);
@@ -299,10 +394,11 @@ bool TfrmTestImport::ImportPic(const QString &stagingTable, const QString &picTa
             return false;
         }
         const QByteArray bytes = file.readAll();
-        const bool written = job.id.isEmpty()
-                                 ? SqliteHelper::InsertSQL(insert, kDataFile, {job.name, bytes})
-                                 : SqliteHelper::UpdateSQL(update, kDataFile, {bytes, job.id.toLongLong()});
-        if (!written)
+        bool written = false;
+        const bool goOn = job.id.isEmpty()
+                              ? writeRow(insert, {job.name, bytes}, u"导入图片"_s, done, written)
+                              : writeRow(update, {bytes, job.id.toLongLong()}, u"导入图片"_s, done, written);
+        if (!goOn || !written)
             return false;
         ++done;
         showCounters(total, done);
@@ -354,6 +450,8 @@ void TfrmTestImport::btnImportAllClick()
 void TfrmTestImport::btnStopClick()
 {
     m_stop = true;
+    if (m_reading)
+        m_reading->stop = true;
 }
 
 void TfrmTestImport::btnViewClick()
@@ -387,6 +485,6 @@ void TfrmTestImport::FormKeyDown(QKeyEvent *event)
 void TfrmTestImport::closeEvent(QCloseEvent *event)
 {
     // A run goes on only while the window is open.
-    m_stop = true;
+    btnStopClick();
     QDialog::closeEvent(event);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "WorkbookReader.h"
+
 #include <QDialog>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -14,8 +17,10 @@ class QPushButton;
 
 // The maintainer's bulk import: copies the question sheets of a workbook into
 // the staging tables Temp_Test_Km1 / Temp_Test_Km4 and stores the pictures
-// they name into tb_Pic_Km1 / tb_Pic_Km4. Every record is one statement, so it
-// is written whole or not at all; "停止" ends a run after the current record.
+// they name into tb_Pic_Km1 / tb_Pic_Km4. The workbook is read on a worker
+// thread while the window stays responsive; every record is one statement,
+// so it is written whole or not at all. "停止" ends the reading at once and a
+// run after the current record.
 class TfrmTestImport final : public QDialog
 {
     Q_OBJECT
@@ -48,10 +53,14 @@ public:
     // Test hook: the next "选择Excel" takes `path` instead of showing the file
     // dialog; an empty path answers as a cancelled dialog.
     static void AnswerNextOpen(const QString &path);
+    // Test hook: runs on the worker thread before each reading of a workbook.
+    void setReadHook(const std::function<void()> &hook) { m_readHook = hook; }
 
 signals:
     // After every record or picture written: done so far of total.
     void progressed(int done, int total);
+    // While the workbook is read: bytes of the sheet done so far of total.
+    void reading(qint64 done, qint64 total);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -64,6 +73,12 @@ private:
     void setRunning(bool running);
     void showCounters(int total, int done);
     bool runGuarded(const std::function<bool()> &step);
+    // Reads sheet `sheet` of the workbook at `path` into `reader` on a worker
+    // thread; false when nothing could be read (the message was shown).
+    bool readWorkbook(WorkbookReader &reader, const QString &path, const QString &sheet);
+    // Writes one record or picture; false when the run cannot go on (the
+    // message was shown). `written` tells whether this one was written.
+    bool writeRow(const QString &sql, const QVariantList &values, const QString &what, int done, bool &written);
 
     QLabel *lbl1 = nullptr;
     QLabel *lbl2 = nullptr;
@@ -86,4 +101,6 @@ private:
     QString m_pictureRoot;
     bool m_stop = false;
     bool m_running = false;
+    WorkbookReader::Control *m_reading = nullptr;
+    std::function<void()> m_readHook;
 };
