@@ -180,6 +180,15 @@ QDateTime dateOfSerial(double serial, bool date1904)
     return QDateTime(base.addDays(days), QTime(0, 0).addSecs(int(seconds - days * 86400)));
 }
 
+// True for "12345678901234567" or "-3": digits only, at most 20 of them.
+bool isWholeNumberText(const QString &raw)
+{
+    const qsizetype start = raw.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = raw.size() - start;
+    return digits >= 1 && digits <= 20
+           && std::all_of(raw.cbegin() + start, raw.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // A workbook string with its _xHHHH_ escapes decoded: spreadsheet programs
 // write characters that XML cannot carry (control characters, a carriage
 // return) that way, and _x005F_ for an underscore that would start one.
@@ -821,7 +830,13 @@ bool WorkbookReader::readXlsx(const QString &path, const QString &sheet)
                     const QPair<int, QString> format = style >= 0 && style < styleFormats.size()
                                                            ? styleFormats.at(style)
                                                            : QPair<int, QString>{0, {}};
-                    text = !ok ? raw : shownNumber(value, format.first, format.second, date1904);
+                    // A whole number in General format keeps the digits the
+                    // file holds, even past what a double carries.
+                    if (!ok || (formatOf(format.first, format.second).kind == NumberFormat::General
+                                && isWholeNumberText(raw)))
+                        text = raw;
+                    else
+                        text = shownNumber(value, format.first, format.second, date1904);
                 }
                 if (text.isEmpty())
                     continue;

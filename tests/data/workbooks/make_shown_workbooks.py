@@ -37,25 +37,34 @@ CASES = [
 ]
 
 
-def cell(row, col, value_type, value, fmt):
+def cell(row, col, value_type, value):
     attrs = f'Row="{row}" Col="{col}"'
     if value_type is not None:
         attrs += f' ValueType="{value_type}"'
-    if fmt:
-        attrs += f' ValueFormat="{escape(fmt, {chr(34): "&quot;"})}"'
     return f"<gnm:Cell {attrs}>{escape(value)}</gnm:Cell>"
 
 
+def style(row, col, fmt):
+    """The number format of one cell, given as a cell style is."""
+    quoted = escape(fmt, {'"': "&quot;"})
+    return (f'<gnm:StyleRegion startCol="{col}" startRow="{row}" endCol="{col}" endRow="{row}">'
+            f'<gnm:Style Format="{quoted}"/></gnm:StyleRegion>')
+
+
 def gnumeric_xml():
-    cells = [cell(0, 0, 60, "Case", None), cell(0, 1, 60, "Value", None)]
+    cells = [cell(0, 0, 60, "Case"), cell(0, 1, 60, "Value")]
+    styles = []
     for row, (name, value_type, value, fmt) in enumerate(CASES, start=1):
-        cells.append(cell(row, 0, 60, name, None))
-        cells.append(cell(row, 1, value_type, value, fmt))
+        cells.append(cell(row, 0, 60, name))
+        cells.append(cell(row, 1, value_type, value))
+        if fmt:
+            styles.append(style(row, 1, fmt))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<gnm:Workbook xmlns:gnm="http://www.gnumeric.org/v10.dtd">'
             '<gnm:SheetNameIndex><gnm:SheetName>Temp_Test_Km1</gnm:SheetName></gnm:SheetNameIndex>'
             '<gnm:Sheets><gnm:Sheet><gnm:Name>Temp_Test_Km1</gnm:Name>'
             f'<gnm:MaxCol>1</gnm:MaxCol><gnm:MaxRow>{len(CASES)}</gnm:MaxRow>'
+            f'<gnm:Styles>{"".join(styles)}</gnm:Styles>'
             f'<gnm:Cells>{"".join(cells)}</gnm:Cells>'
             '</gnm:Sheet></gnm:Sheets></gnm:Workbook>\n')
 
