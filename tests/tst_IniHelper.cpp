@@ -155,7 +155,11 @@ private slots:
         QTest::addColumn<QByteArray>("after"); // empty: rewritten whole
         QTest::newRow("comments, spaces, CRLF, other section")
             << QByteArray("; mine\r\n[Other]\nSound = 1\n[Main]\r\n  Sound = 2 \r\nRate=0\r\n")
-            << QByteArray("; mine\r\n[Other]\nSound = 1\n[Main]\r\n  Sound =3\r\nRate=0\r\n");
+            << QByteArray("; mine\r\n[Other]\nSound = 1\n[Main]\r\n  Sound = 3 \r\nRate=0\r\n");
+        QTest::newRow("spaces around the sign kept")
+            << QByteArray("[Main]\nCurrentCar = 1\nSound = 2\n") << QByteArray("[Main]\nCurrentCar = 1\nSound = 3\n");
+        QTest::newRow("empty value") << QByteArray("[Main]\nSound = \n") << QByteArray("[Main]\nSound = 3\n");
+        QTest::newRow("empty value, CRLF") << QByteArray("[Main]\r\nSound=\r\n") << QByteArray("[Main]\r\nSound=3\r\n");
         QTest::newRow("key in another case") << QByteArray("[main]\nsound=2\n") << QByteArray("[main]\nsound=3\n");
         QTest::newRow("here-document elsewhere")
             << QByteArray("[Main]\nExamNO=<<<END\nSound=9\nEND\nSound=2\n") << QByteArray();

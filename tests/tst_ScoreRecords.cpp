@@ -254,6 +254,32 @@ private slots:
         QVERIFY(!text.contains(QRegularExpression(u"[^\r\n]\n(?!第二行)"_s)));
     }
 
+    void csv_cellsThatLookLikeFormulasStayText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("equals") << u"=HYPERLINK(\"http://example.org\",\"点这里\")"_s
+                                << u"'=HYPERLINK(\"http://example.org\",\"点这里\")"_s;
+        QTest::newRow("plus") << u"+1+1"_s << u"'+1+1"_s;
+        QTest::newRow("minus") << u"-2+3"_s << u"'-2+3"_s;
+        QTest::newRow("at") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s;
+        QTest::newRow("tab") << u"\t=1"_s << u"'\t=1"_s;
+        QTest::newRow("carriage return") << u"\r=1"_s << u"'\r=1"_s;
+        QTest::newRow("inside, not first") << u"科目一 =1"_s << u"科目一 =1"_s;
+    }
+    void csv_cellsThatLookLikeFormulasStayText()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, cell);
+        QVERIFY(SqliteHelper::ExecSQL(u"update tb_car set Title = ? where id = 1"_s, kDataFile, {title}));
+        const QList<Row> rows = ScoreRecords::Load(filter({}));
+        const QList<QStringList> records = parseCsv(QString::fromUtf8(ScoreRecords::CsvText(rows).mid(3)));
+        QCOMPARE(records.at(1).first(), cell);
+        // Scores, counts and times are never touched.
+        QCOMPARE(records.at(1).at(1), rows.first().score);
+        QCOMPARE(records.at(1).at(5), rows.first().createTime);
+    }
+
     void html_escapesEveryTextAndDrawsTheScores()
     {
         const QString evil = u"<script>alert('x')</script> & \"引号\""_s;
@@ -320,9 +346,9 @@ private slots:
         QTest::addColumn<bool>("oldFile");
         QTest::addColumn<QString>("why");
         QTest::newRow("missing folder, CSV") << true << false << false << u"文件夹不存在"_s;
-        QTest::newRow("disk full, CSV") << false << false << false << u"写入时出错"_s;
-        QTest::newRow("disk full, HTML") << false << true << false << u"写入时出错"_s;
-        QTest::newRow("disk full, old file kept") << false << true << true << u"写入时出错"_s;
+        QTest::newRow("disk full, CSV") << false << false << false << u"磁盘空间已满"_s;
+        QTest::newRow("disk full, HTML") << false << true << false << u"磁盘空间已满"_s;
+        QTest::newRow("disk full, old file kept") << false << true << true << u"磁盘空间已满"_s;
     }
     void failedWrite_leavesNoFileAndSaysWhy()
     {

@@ -1,6 +1,7 @@
 #include "IniHelper.h"
 
 #include "DialogHelper.h"
+#include "FileHelper.h"
 #include "GlobalHelper.h"
 
 #include <QDateTime>
@@ -8,13 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 // Values are kept as the UTF-8 bytes they are; Qt does the decoding.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,53 +98,10 @@ std::optional<QString> valueOf(const IniDocument *ini, const QString &section, c
     return QString::fromUtf8(value);
 }
 
-// Why writing path failed, from the error number of the call that failed.
-QString writeCause(const QString &path, int error)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return u"“%1”是一个文件夹，不是设置文件"_s.arg(QDir::toNativeSeparators(path));
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return u"磁盘空间已满"_s;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return u"文件或它所在的文件夹是只读的"_s;
-    default:
-        break;
-    }
-    if (info.exists() && !info.isWritable())
-        return u"文件是只读的"_s;
-    if (!QFileInfo(info.absolutePath()).isWritable())
-        return u"文件所在的文件夹是只读的"_s;
-    return error ? u"写入出错（%1）"_s.arg(QString::fromLocal8Bit(std::strerror(error))) : u"写入出错"_s;
-}
-
 bool saveText(const QString &path, const QByteArray &text)
 {
-    // Unbuffered, so a failed write shows in write()'s result and commit()
-    // cannot report success for data that never reached the disk.
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        g_lastWriteError = writeCause(path, errno);
-        return false;
-    }
-    errno = 0;
-    if (file.write(text) != text.size() || !file.flush()) {
-        g_lastWriteError = writeCause(path, errno ? errno : ENOSPC);
-        file.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        g_lastWriteError = writeCause(path, errno);
-        return false;
-    }
-    return true;
+    g_lastWriteError = FileHelper::SaveWhole(path, text);
+    return g_lastWriteError.isEmpty();
 }
 
 void tellSettingsNotSaved(const QString &path)
@@ -195,8 +150,15 @@ QByteArray withValueInPlace(const QByteArray &bytes, const QByteArray &section, 
     }
     if (found < 0 || QByteArrayView(bytes).sliced(valueStart, valueEnd - valueStart).trimmed() != stored)
         return {};
+    // Only the value itself changes: the spaces around it and the line's own
+    // ending stay, so "Key = Value" lines keep their look.
     if (valueEnd > valueStart && bytes.at(valueEnd - 1) == '\r')
-        --valueEnd; // keep the line's own ending
+        --valueEnd;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (valueStart < valueEnd && isBlank(bytes.at(valueStart)))
+        ++valueStart;
+    while (valueEnd > valueStart && isBlank(bytes.at(valueEnd - 1)))
+        --valueEnd;
     QByteArray changed = bytes;
     changed.replace(valueStart, valueEnd - valueStart, value);
     return changed;
@@ -231,7 +193,7 @@ bool writeValue(const QString &section, const QString &key, const QString &value
     std::shared_ptr<IniDocument> ini = document(path, state, &bytes);
     bool ok = false;
     if (state == FileState::Unreadable) {
-        g_lastWriteError = QFileInfo(path).isDir() ? writeCause(path, 0) : u"设置文件无法读取"_s;
+        g_lastWriteError = QFileInfo(path).isDir() ? FileHelper::WriteCause(path, 0) : u"设置文件无法读取"_s;
     } else if (!representable(value.toUtf8())) {
         g_lastWriteError = u"这个值含有设置文件无法原样保存的内容"_s;
     } else {

@@ -1,11 +1,11 @@
 #include "ScoreRecords.h"
 
+#include "FileHelper.h"
 #include "SqliteHelper.h"
 #include "StringHelper.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -39,8 +39,12 @@ QStringList fields(const Row &row)
     return {row.title, row.score, row.rightCount, row.wrongCount, row.rightPercent, row.createTime};
 }
 
-QString csvField(const QString &text)
+QString csvField(const QString &value)
 {
+    // A spreadsheet program would run a cell starting like a formula; the
+    // apostrophe makes it show the text instead.
+    static const QString formulaStart = u"=+-@\t\r"_s;
+    const QString text = !value.isEmpty() && formulaStart.contains(value.front()) ? u'\'' + value : value;
     static const QString special = u",\"\r\n"_s;
     if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return special.contains(c); }))
         return text;
@@ -318,24 +322,9 @@ QString WriteFile(const QString &path, const QByteArray &bytes)
     if (target.isDir())
         return writeFailure(path, u"这是一个文件夹的名字，请换一个文件名。"_s);
 
-    // Unbuffered, so that every write below reaches the file and its failure
-    // is seen here; the file takes its place only after the last byte.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return writeFailure(path, u"无法在这个文件夹里创建文件，可能没有写入权限。"_s);
-    constexpr qint64 kChunk = 64 * 1024;
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, std::min(kChunk, bytes.size() - done));
-        if (written <= 0) {
-            const bool full = file.error() == QFileDevice::ResourceError;
-            file.cancelWriting();
-            return writeFailure(path, full ? u"磁盘空间已满，文件没有写完，已放弃保存。"_s
-                                           : u"写入时出错（磁盘可能已满，或文件超出允许的大小），已放弃保存。"_s);
-        }
-        done += written;
-    }
-    if (!file.commit())
-        return writeFailure(path, u"无法保存文件，可能没有写入权限或磁盘已满。"_s);
+    const QString failed = FileHelper::SaveWhole(path, bytes);
+    if (!failed.isEmpty())
+        return writeFailure(path, failed + u"，文件没有保存。"_s);
     return {};
 }
 

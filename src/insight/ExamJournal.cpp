@@ -1,5 +1,6 @@
 #include "ExamJournal.h"
 
+#include "FileHelper.h"
 #include "GlobalHelper.h"
 #include "SqliteHelper.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -133,14 +133,9 @@ bool FromJson(const QByteArray &json, State *state, QString *why)
 
 bool Save(const State &state, QString *why)
 {
-    QSaveFile file(FilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(why, file.errorString());
-    const QByteArray json = ToJson(state);
-    if (file.write(json) != json.size())
-        return fail(why, file.errorString());
-    if (!file.commit())
-        return fail(why, file.errorString());
+    const QString failed = FileHelper::SaveWhole(FilePath(), ToJson(state));
+    if (!failed.isEmpty())
+        return fail(why, failed);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "EspeakEngine.h"
 
+#include "FileHelper.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QDeadlineTimer>
@@ -9,7 +11,6 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMediaDevices>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -723,9 +724,5 @@ bool EspeakEngine::SynthesizeToWav(const QString &text, const QString &voiceDesc
     constexpr int longestWaitMs = 120'000;
     if (!engine.WaitUntilDone(longestWaitMs))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(waveFile(recorder.Format(), recorder.Pcm()));
-    return file.commit();
+    return FileHelper::SaveWhole(path, waveFile(recorder.Format(), recorder.Pcm())).isEmpty();
 }
