@@ -275,6 +275,15 @@ void tst_Exam::noticeShowsSeatAndCloses()
     m_notice->show();
     QCOMPARE(m_notice->findChild<QLabel *>(u"lblTitle"_s)->text(), u"第二考场7号"_s);
 
+    // Markup typed into the settings is shown as typed, not as a picture or a link.
+    m_notice->close();
+    Settings.ExamRoom = u"<img src=\"/etc/hosts\">"_s;
+    m_notice->show();
+    QCOMPARE(m_notice->findChild<QLabel *>(u"lblTitle"_s)->textFormat(), Qt::PlainText);
+    m_notice->close();
+    Settings.ExamRoom = u"第二考场"_s;
+    m_notice->show();
+
     // The background picture does not close it; the margin and Esc do.
     QTest::mouseClick(m_notice->findChild<QLabel *>(u"img1"_s), Qt::LeftButton, {}, QPoint(700, 580));
     QVERIFY(m_notice->isVisible());
@@ -334,6 +343,7 @@ void tst_Exam::startFillsTheSheet()
     QCOMPARE(examButton(u"btnSubmit"_s)->text(), u"交卷"_s);
     QCOMPARE(exam->findChild<QGroupBox *>(u"grpExamRoom"_s)->title(), u"墨禾考场"_s);
     QCOMPARE(label(u"lblExamNO"_s), u"第 1 考台"_s);
+    QCOMPARE(exam->findChild<QLabel *>(u"lblExamNO"_s)->textFormat(), Qt::PlainText);
     // The notice stays behind the exam.
     QVERIFY(m_notice->isVisible());
 }

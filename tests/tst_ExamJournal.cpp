@@ -1,6 +1,7 @@
 #include "AnswerSheet.h"
 #include "DialogHelper.h"
 #include "ExamJournal.h"
+#include "FileSizeLimit.h"
 #include "GlobalHelper.h"
 #include "ProgramDriver.h"
 #include "SqliteHelper.h"
@@ -10,11 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -384,6 +387,57 @@ private slots:
         QCOMPARE(SheetCell::fromText(paperCells(exam).at(2)).mark, u"1"_s);
         exam->SubmitPaper();
         QCOMPARE(scoreRows(), 1);
+    }
+
+    // On a full disk the journal written last stays whole, and the failure
+    // says why (the exam window tells it once: failedWrite_toldOnce…).
+    void fullDisk_keepsTheLastWholeJournal()
+    {
+        TestBank bank(examQuestions());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        ExamJournal::State state = sampleState();
+        QVERIFY(ExamJournal::Save(state));
+        const QByteArray before = readFile(ExamJournal::FilePath());
+        state.questions[3].answer = u"A"_s;
+        state.questions[3].mark = 0;
+        QString why;
+        {
+            FileSizeLimit limit(before.size() / 2);
+            QVERIFY(!ExamJournal::Save(state, &why));
+        }
+        QCOMPARE(why, u"磁盘空间已满"_s);
+        QCOMPARE(readFile(ExamJournal::FilePath()), before);
+        QCOMPARE(QDir(QFileInfo(ExamJournal::FilePath()).absolutePath()).entryList({u"*.json*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(ExamJournal::FilePath()).fileName()});
+    }
+
+    // Resumed at a question in the last column, the sheet shows the whole row,
+    // its first column included.
+    void resume_showsTheFirstColumn()
+    {
+        TestBank bank(examQuestions());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        QByteArray journal;
+        {
+            ProgramDriver p(bank, kQuiet);
+            TfrmExam *exam = startExam(p);
+            for (int n = 1; n < 60; ++n)
+                answer(exam, n, true);
+            journal = readFile(ExamJournal::FilePath());
+        }
+        QVERIFY(writeFile(ExamJournal::FilePath(), journal));
+        DialogHelper::TakeShown();
+        DialogHelper::AnswerNext(QMessageBox::Yes);
+        ProgramDriver p(bank);
+        TfrmExam *exam = examOf(p);
+        QVERIFY(exam && exam->isVisible());
+        QCOMPARE(exam->FIndex, 60);
+        QVERIFY(QTest::qWaitForWindowExposed(exam));
+        auto *sheet = exam->findChild<QTableView *>(u"sgShow"_s);
+        QCOMPARE(sheet->horizontalScrollBar()->value(), 0);
+        const QRect view = sheet->viewport()->rect();
+        QVERIFY(view.contains(sheet->visualRect(sheet->model()->index(2, 0))));
+        QVERIFY(view.intersects(sheet->visualRect(sheet->currentIndex())));
     }
 };
 

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -113,6 +114,7 @@ void TfrmExam::CreateControls()
     lblExamNO->setObjectName(u"lblExamNO"_s);
     lblExamNO->setGeometry(2, 16, 123, 53);
     lblExamNO->setAlignment(Qt::AlignCenter);
+    lblExamNO->setTextFormat(Qt::PlainText);
     lblExamNO->setFont(ExamUi::PixelFont(17, true));
 
     grp6 = makeGroup(u"grp6"_s, u"考生信息"_s, pnlContainer, {4, 85, 127, 284});
@@ -390,6 +392,19 @@ void TfrmExam::FormResize()
     const int columnWidth = int(std::nearbyint(sgShow->viewport()->width() / double(AnswerSheetModel::kColumns)));
     for (int column = 0; column < AnswerSheetModel::kColumns; ++column)
         sgShow->setColumnWidth(column, qMax(columnWidth, 10));
+    // A scroll made before the widths were known would keep hiding the first column.
+    keepFirstColumnInView();
+}
+
+void TfrmExam::keepFirstColumnInView()
+{
+    // The sheet has no horizontal scroll bar: all twenty columns are meant to
+    // be seen, so only the rows scroll (rounding can make the last column
+    // a few pixels wider than the room left for it).
+    sgShow->horizontalScrollBar()->setValue(0);
+    if (sgShow->currentIndex().isValid())
+        sgShow->scrollTo(sgShow->currentIndex());
+    sgShow->horizontalScrollBar()->setValue(0);
 }
 
 void TfrmExam::MoveFocus(int number)
@@ -399,7 +414,7 @@ void TfrmExam::MoveFocus(int number)
         return;
     m_movingFocus = true;
     sgShow->setCurrentIndex(index);
-    sgShow->scrollTo(index);
+    keepFirstColumnInView();
     m_movingFocus = false;
 }
 

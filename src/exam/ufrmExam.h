@@ -93,6 +93,8 @@ private:
     void FormShow();
     void FormClose();
     void FormResize();
+    // Scrolls the sheet to the current question by rows only.
+    void keepFirstColumnInView();
     void FormKeyPress(int key);
     // The button a key stands for with the current question, or nullptr.
     QPushButton *ButtonForKey(int key) const;

@@ -55,6 +55,8 @@ TfrmNotice::TfrmNotice(PracticeHost *host, QWidget *parent)
     lblTitle->setObjectName(u"lblTitle"_s);
     lblTitle->setGeometry(336, 221, 433, 29);
     lblTitle->setAlignment(Qt::AlignCenter);
+    // The room and seat are typed by the learner: shown as typed, never as markup.
+    lblTitle->setTextFormat(Qt::PlainText);
     lblTitle->setFont(ExamUi::PixelFont(24, true));
     lblTitle->setStyleSheet(u"color: red; background: transparent;"_s);
 
