@@ -11,7 +11,7 @@ packages=(
   libsqlcipher-dev libsimpleini-dev libgif-dev
   libespeak-ng-dev espeak-ng-data
   libfreexl-dev libquazip1-qt6-dev
-  qt6-translations-l10n fonts-wqy-microhei xvfb xauth
+  qt6-translations-l10n fonts-wqy-microhei xvfb xauth desktop-file-utils
   clang libclang-rt-14-dev
 )
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -66,6 +67,12 @@ QString DataDir()
     if (!custom.isEmpty())
         return QDir::cleanPath(QDir(custom).absolutePath());
     return ProgramDir() + u"/Data"_s;
+}
+
+void KeepToolkitSettingsInDataFolder()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, DataDir());
 }
 
 QString ResolvePath(const QString &relativePath)

@@ -76,6 +76,10 @@ QString DataDir();
 // Maps a program-relative path ("Data\Data.dll") to a real one; "Data\" and
 // "Data/" at the start mean the data folder.
 QString ResolvePath(const QString &relativePath);
+// Qt's file dialogs remember their last folder in a settings file of their
+// own; this keeps it in the data folder beside Config.ini instead of the
+// user's configuration folder.
+void KeepToolkitSettingsInDataFolder();
 
 } // namespace GlobalHelper
 

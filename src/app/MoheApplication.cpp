@@ -1,6 +1,7 @@
 #include "MoheApplication.h"
 
 #include "DialogHelper.h"
+#include "GlobalHelper.h"
 #include "Sqlite/SqliteDatabase.h"
 
 #include <QLibraryInfo>
@@ -17,6 +18,7 @@ MoheApplication::MoheApplication(int &argc, char **argv) : QApplication(argc, ar
     auto *translator = new QTranslator(this);
     if (translator->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+    GlobalHelper::KeepToolkitSettingsInDataFolder();
 }
 
 bool MoheApplication::notify(QObject *receiver, QEvent *event)

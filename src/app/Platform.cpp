@@ -136,15 +136,18 @@ void CloseWindowsOnTerminationSignals()
 
 #endif
 
+#include "FileHelper.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -170,46 +173,85 @@ QString DesktopShortcutPath()
 
 namespace {
 
-// Quotes a path for the Exec key of a desktop entry.
-QString quotedExec(const QString &path)
+// A value of type string in a desktop entry: backslash and the whitespace
+// characters the format knows are escaped.
+QString entryString(const QString &value)
 {
     QString escaped;
-    for (QChar c : path) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            escaped += u'\\';
-        escaped += c;
+    for (QChar c : value) {
+        if (c == u'\\')
+            escaped += u"\\\\"_s;
+        else if (c == u'\t')
+            escaped += u"\\t"_s;
+        else
+            escaped += c;
     }
-    // In a desktop entry's value a backslash is itself escaped once more.
-    escaped.replace(u"\\"_s, u"\\\\"_s);
-    return u'"' + escaped + u'"';
+    return escaped;
+}
+
+// The Exec value that starts `program` with no arguments: the path quoted as
+// one argument, a literal % doubled so the desktop does not read it as a
+// field code, then escaped as any string value.
+QString execValue(const QString &program)
+{
+    QString quoted = u"\""_s;
+    for (QChar c : program) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted += u'"';
+    quoted.replace(u"%"_s, u"%%"_s);
+    return entryString(quoted);
+}
+
+bool hasLineBreak(const QString &path)
+{
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph || (c.unicode() < 0x20 && c != u'\t');
+    });
 }
 
 } // namespace
 
-QString WriteDesktopShortcut()
+QString DesktopEntryText(const QString &program, const QString &folder, QString *why)
+{
+    // A line break cannot be written into a key's value without ending it.
+    if (hasLineBreak(program) || hasLineBreak(folder)) {
+        if (why)
+            *why = u"程序所在的文件夹名字里有换行符，桌面启动器无法指向那里，请把程序放到名字普通的文件夹里"_s;
+        return {};
+    }
+    return u"[Desktop Entry]\n"
+           "Type=Application\n"
+           "Version=1.0\n"
+           "Name=墨禾驾考\n"
+           "Comment=驾驶员理论考试系统语音版\n"
+           "Exec="_s
+        + execValue(program) + u"\nPath="_s + entryString(folder) + u"\nIcon="_s
+        + entryString(folder + u"/mohe-jiakao.svg"_s) + u"\nTerminal=false\nCategories=Education;\n"_s;
+}
+
+QString WriteDesktopShortcut(QString *why)
 {
 #if defined(Q_OS_WIN)
+    if (why)
+        *why = u"这个系统上不能创建快捷方式。"_s;
     return {}; // .lnk files need the shell's COM interface; not built here
 #else
-    const QString program = QCoreApplication::applicationFilePath();
-    const QString folder = QCoreApplication::applicationDirPath();
     const QString path = DesktopShortcutPath();
+    const QString entry = DesktopEntryText(QCoreApplication::applicationFilePath(),
+                                           QCoreApplication::applicationDirPath(), why);
+    if (entry.isEmpty())
+        return {};
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Unbuffered, so a failed write cannot hide behind a successful commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const QString failed = FileHelper::SaveWhole(path, entry.toUtf8());
+    if (!failed.isEmpty()) {
+        if (why)
+            *why = failed;
         return {};
-    const QString entry = u"[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Version=1.0\n"
-                          "Name=墨禾驾考\n"
-                          "Comment=驾驶员理论考试系统语音版\n"
-                          "Exec="_s
-                          + quotedExec(program) + u"\nPath="_s + folder + u"\nIcon="_s + folder
-                          + u"/mohe-jiakao.svg\nTerminal=false\nCategories=Education;\n"_s;
-    const QByteArray bytes = entry.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return {};
+    }
     // Desktops start only launchers marked executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;

@@ -30,9 +30,14 @@ namespace Platform {
 QPixmap SvgPixmap(const QString &path, const QSize &size);
 
 // Puts a launcher for the program on the user's desktop ("墨禾驾考 V2017"),
-// replacing one of the same name. Returns the launcher's full path, empty
-// when it could not be written.
-QString WriteDesktopShortcut();
+// replacing one of the same name. Returns the launcher's full path; empty
+// when it could not be written, with the reason in why.
+QString WriteDesktopShortcut(QString *why = nullptr);
+
+// The desktop entry that starts `program` in `folder`, every path quoted and
+// escaped so that any folder name works; empty, with the reason in why, for
+// a path that cannot be written into one (a line break).
+QString DesktopEntryText(const QString &program, const QString &folder, QString *why = nullptr);
 
 // The launcher's file for this platform, where WriteDesktopShortcut writes it.
 QString DesktopShortcutPath();

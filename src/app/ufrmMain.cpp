@@ -1108,12 +1108,13 @@ void TfrmMain::MainMenuClick(const QString &caption)
 
 void TfrmMain::CreateDesktopShortcut()
 {
-    const QString written = Platform::WriteDesktopShortcut();
+    QString why;
+    const QString written = Platform::WriteDesktopShortcut(&why);
     if (!written.isEmpty())
         DialogHelper::ShowInfo(u"桌面快捷方式已创建：\n%1"_s.arg(QDir::toNativeSeparators(written)));
     else
-        DialogHelper::ShowNotice(u"无法创建桌面快捷方式：\n%1\n请检查桌面文件夹是否可以写入。"_s.arg(
-            QDir::toNativeSeparators(Platform::DesktopShortcutPath())));
+        DialogHelper::ShowNotice(u"无法创建桌面快捷方式：%1。\n\n%2"_s.arg(
+            why, QDir::toNativeSeparators(Platform::DesktopShortcutPath())));
 }
 
 void TfrmMain::OpenAddress(const QString &address)
