@@ -221,7 +221,7 @@ void tst_PageCutter::chapterAt_fixedList_data()
     QTest::newRow("km1 3") << true << 3 << u"tb_km1_chapter4"_s << 4;
     QTest::newRow("km1 coach") << true << 4 << u"tb_km1_chapter5_keche"_s << 5;
     QTest::newRow("km1 truck") << true << 5 << u"tb_km1_chapter6_huoche"_s << 5;
-    QTest::newRow("km1 motorcycle") << true << 6 << u"tb_km1_chapter7_motuo"_s << 1;
+    QTest::newRow("km1 motorcycle") << true << 6 << u"tb_km1_chapter7_motuo"_s << 5;
     QTest::newRow("km1 beyond") << true << 7 << QString() << 0;
     QTest::newRow("km4 6") << false << 6 << u"tb_km4_chapter7"_s << 7;
     QTest::newRow("km4 motorcycle") << false << 7 << u"tb_km4_chapter8_motuo"_s << 1;

@@ -275,6 +275,9 @@ private slots:
         QTest::newRow("19% done")
             << u"1EA:R19,1EA:U81"_s << subjectOne << QList<int>{95, 95, 95} << 1 << 1.0 << 0.95 << 40 << 39.0
             << u"数据还不够，暂不估计通过机会：做过的题只占题库的 19%，不到 20%。"_s;
+        QTest::newRow("5 of 525 done")
+            << u"1EA:R5,1EA:U520"_s << subjectOne << QList<int>{95, 95, 95} << 1 << 1.0 << 0.95 << 40 << 39.0
+            << u"数据还不够，暂不估计通过机会：做过的题只占题库的 0.9%，不到 20%。"_s;
         QTest::newRow("nothing done, no exams")
             << u"1EA:U100"_s << subjectOne << QList<int>{} << 1 << 0.0 << 0.0 << 40 << 0.0
             << u"数据还不够，暂不估计通过机会：做过的题只占题库的 0%，不到 20%；模拟考试只考了 0 次，不到 3 次。"_s;

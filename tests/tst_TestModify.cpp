@@ -302,6 +302,7 @@ private slots:
         auto *chooser = m_editor->findChild<TfrmTestModifySelectChapter *>();
         QVERIFY(chooser && chooser->isVisible());
         QCOMPARE(chooser->windowTitle(), u"选择修改的章节"_s);
+        QCOMPARE(chooser->size(), QSize(614, 437));
         QCOMPARE(chooser->ChapterCount(), 7);
         auto *first = chooser->findChild<QRadioButton *>(u"rgpItem0"_s);
         QCOMPARE(first->text(), u"道路交通安全法律、法规和规章（3）"_s);

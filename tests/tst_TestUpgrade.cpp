@@ -1,5 +1,6 @@
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
+#include "PageCutter.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
 #include "ufrmTestUpgrade.h"
@@ -178,6 +179,49 @@ private slots:
         QGuiApplication::clipboard()->setText(fixturePage());
         memHtml->paste();
         QCOMPARE(memHtml->toPlainText(), fixturePage());
+    }
+
+    // A question saved into any chapter of either subject is counted under
+    // that chapter in every bank that holds the chapter's table, and nowhere else.
+    void chapters_matchTheBanksViews()
+    {
+        QStringList chapterViews;
+        for (int carId = 1; carId <= 7; ++carId) {
+            SetCurrentBank(carId);
+            chapterViews << CurrentBank.ChapterTable;
+        }
+        const auto totals = [&] {
+            QMap<QString, int> byTitle;
+            for (const QString &view : chapterViews) {
+                for (auto t = SqliteHelper::GetTable(u"select Title, Total from %1"_s.arg(view)); !t.Eof(); t.Next())
+                    byTitle[view + u'|' + t.FieldAsString(u"Title"_s)] = t.FieldAsInteger(u"Total"_s);
+            }
+            return byTitle;
+        };
+        for (const auto subject : {PageCutter::Subject::One, PageCutter::Subject::Four}) {
+            for (int position = 0;; ++position) {
+                const auto target = PageCutter::ChapterAt(subject, position);
+                if (!target)
+                    break;
+                const QString title = SqliteHelper::GetTable(u"select Title from %1 where id = ?"_s.arg(
+                                                                 PageCutter::ChapterView(subject)),
+                                                             kDataFile, {position + 1})
+                                          .FieldAsString(u"Title"_s);
+                const QMap<QString, int> before = totals();
+                QVERIFY(SqliteHelper::ExecSQL(PageCutter::InsertStatement(target->table), kDataFile,
+                                              {target->chapterId, u"新题"_s, u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s, u"A"_s,
+                                               u"说明"_s, QString(), target->table}));
+                const QMap<QString, int> after = totals();
+                QStringList grown;
+                for (auto it = after.cbegin(); it != after.cend(); ++it) {
+                    if (it.value() != before.value(it.key()))
+                        grown << it.key();
+                }
+                QVERIFY2(!grown.isEmpty(), qPrintable(target->table));
+                for (const QString &key : grown)
+                    QVERIFY2(key.endsWith(u'|' + title), qPrintable(target->table + u": "_s + grown.join(u", "_s)));
+            }
+        }
     }
 
     void save_rangeIntoTruckChapter()

@@ -26,6 +26,15 @@ int wholePercentDown(double share)
     return int(std::floor(share * 100.0 + 1e-9));
 }
 
+// A share as a percentage rounded down, so it never claims more than was
+// done; below 10 % with one decimal, so a little done does not read as none.
+QString percentDownText(double share)
+{
+    if (share > 0.0 && share < 0.1)
+        return QString::number(std::floor(share * 1000.0 + 1e-9) / 10.0, 'f', 1) + u'%';
+    return QString::number(wholePercentDown(share)) + u'%';
+}
+
 void add(Progress &progress, Tally::State state, int count)
 {
     progress.total += count;
@@ -301,7 +310,7 @@ QString ReadinessText(const Readiness &readiness, const Figures &figures, int ex
         return u"当前题库组不成模拟试卷，无法估计通过机会。"_s;
     QStringList reasons;
     if (!readiness.enoughCoverage)
-        reasons << u"做过的题只占题库的 %1%，不到 %2%"_s.arg(wholePercentDown(figures.coverage()))
+        reasons << u"做过的题只占题库的 %1，不到 %2%"_s.arg(percentDownText(figures.coverage()))
                        .arg(qRound(kMinCoverage * 100));
     if (!readiness.enoughExams)
         reasons << u"模拟考试只考了 %1 次，不到 %2 次"_s.arg(exams).arg(kMinExams);

@@ -152,8 +152,9 @@ std::optional<ChapterTarget> ChapterAt(Subject subject, int position)
             return ChapterTarget{u"tb_km1_chapter5_keche"_s, 5};
         if (position == 5)
             return ChapterTarget{u"tb_km1_chapter6_huoche"_s, 5};
+        // The vehicle chapters are each the fifth chapter of their own bank.
         if (position == 6)
-            return ChapterTarget{u"tb_km1_chapter7_motuo"_s, 1};
+            return ChapterTarget{u"tb_km1_chapter7_motuo"_s, 5};
         return std::nullopt;
     }
     if (position >= 0 && position <= 6)

@@ -50,6 +50,7 @@ TfrmTestModifySelectChapter::TfrmTestModifySelectChapter(QWidget *owner) : TfrmB
     layout->addWidget(rgp);
     layout->addStretch();
     layout->addWidget(btnOK);
+    resize(614, 437);
 
     connect(rbKm1, &QRadioButton::clicked, this, &TfrmTestModifySelectChapter::rbKm1Click);
     connect(rbKm4, &QRadioButton::clicked, this, &TfrmTestModifySelectChapter::rbKm4Click);
