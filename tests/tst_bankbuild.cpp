@@ -1,3 +1,5 @@
+#include "BankSource.h"
+#include "BankWriter.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
 #include "mohe_config.h"
@@ -8,9 +10,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 #include <sqlite3.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -155,6 +160,27 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// A data folder built from true/false questions with these texts, with marks on
+// the first two questions (1/1/2 and 1/0/0) and one exam score.
+bool buildMarkedBank(const QString &bankDir, const QString &outDir, const QStringList &texts, QString &output)
+{
+    writeBank(bankDir, {{u"tb_km1_chapter1"_s, trueFalseQuestions(texts)}});
+    if (TestBank::runBankbuild(bankDir, outDir, output) != 0)
+        return false;
+    SqliteDatabase &bank = SqliteDatabase::Open(outDir + u"/Data.dll"_s, kKey);
+    bank.Exec(u"UPDATE tb_km1_chapter1 SET isDid = 1, isWrong = 1, WrongTimes = 2 WHERE id = 1"_s);
+    bank.Exec(u"UPDATE tb_km1_chapter1 SET isDid = 1 WHERE id = 2"_s);
+    bank.Exec(u"INSERT INTO tb_score VALUES (3, 1, 92, 92, 8, '92%', '2026-05-01 09:30:00')"_s);
+    SqliteDatabase::CloseAll();
+    return true;
+}
+
+// Names in a folder, so that a file left behind shows.
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
 } // namespace
 
 class tst_bankbuild : public QObject
@@ -281,7 +307,8 @@ private slots:
                              trueFalseQuestions({u"乙题"_s, u"丙题（改）"_s, u"丁题"_s, u"戊题"_s})}});
         QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
         QVERIFY2(output.contains(
-                     u"bankbuild: carried over 2 answer marks and 2 exam scores from the previous Data.dll\n"_s),
+                     u"bankbuild: carried over 2 answer marks (0 of them by id, the question text having changed) "
+                     "and 2 exam scores from the previous Data.dll\n"_s),
                  qPrintable(output));
         QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s),
                  u"1 乙题 1/1/3 | 2 丙题（改） 0/0/0 | 3 丁题 1/1/1 | 4 戊题 0/0/0"_s);
@@ -311,7 +338,9 @@ private slots:
                                           {{u"tb_km1_chapter1"_s, trueFalseQuestions({u"乙题"_s, u"甲题"_s})}});
         QString output;
         QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
-        QVERIFY2(output.contains(u"carried over 2 answer marks and 1 exam scores"_s), qPrintable(output));
+        QVERIFY2(output.contains(u"carried over 2 answer marks (0 of them by id, the question text having changed) and 1 "
+                                 "exam scores"_s),
+                 qPrintable(output));
         QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s), u"1 乙题 1/0/0 | 2 甲题 1/1/0"_s);
         QCOMPARE(scoresOf(db), u"5,1,95,0,0,,2025-12-31 08:00:00"_s);
     }
@@ -389,6 +418,149 @@ private slots:
         QVERIFY2(output.contains(u"kept unchanged as "_s + asidePath), qPrintable(output));
         QVERIFY2(!output.contains(u"carried over"_s), qPrintable(output));
         QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s), u"1 甲题 0/0/0"_s);
+    }
+
+    void correctedQuestion_keepsItsMarks_data()
+    {
+        QTest::addColumn<QStringList>("before");  // texts of the first build, ids 1, 2 …
+        QTest::addColumn<QString>("corrected");   // question 1's text after the editor, empty: not edited
+        QTest::addColumn<QStringList>("after");   // texts of the rebuild
+        QTest::addColumn<QString>("marks");       // tb_km1_chapter1 after the rebuild
+        QTest::addColumn<int>("byId");
+        QTest::newRow("corrected in the editor, sources unchanged")
+            << QStringList{u"甲题"_s, u"乙题"_s, u"丙题"_s} << u"甲题（改正）"_s << QStringList{u"甲题"_s, u"乙题"_s, u"丙题"_s}
+            << u"1 甲题 1/1/2 | 2 乙题 1/0/0 | 3 丙题 0/0/0"_s << 1;
+        QTest::newRow("reworded in the sources")
+            << QStringList{u"甲题"_s, u"乙题"_s} << QString() << QStringList{u"甲题（新说法）"_s, u"乙题"_s}
+            << u"1 甲题（新说法） 1/1/2 | 2 乙题 1/0/0"_s << 1;
+        // Id 1 now holds a new question; its old row went with its text to id 2.
+        QTest::newRow("old text moved to another id")
+            << QStringList{u"甲题"_s, u"乙题"_s} << QString() << QStringList{u"丙题"_s, u"甲题"_s}
+            << u"1 丙题 0/0/0 | 2 甲题 1/1/2"_s << 0;
+    }
+    void correctedQuestion_keepsItsMarks()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, corrected);
+        QFETCH(QStringList, after);
+        QFETCH(QString, marks);
+        QFETCH(int, byId);
+        QTemporaryDir dir;
+        const QString bankDir = dir.filePath(u"bank"_s);
+        const QString outDir = dir.filePath(u"Data"_s);
+        const QString db = outDir + u"/Data.dll"_s;
+        QString output;
+        QVERIFY2(buildMarkedBank(bankDir, outDir, before, output), qPrintable(output));
+        if (!corrected.isEmpty()) // as 试题管理 → 修改试题 saves it
+            QVERIFY(execKeyed(db, u"UPDATE tb_km1_chapter1 SET Question = ? WHERE id = 1"_s, {corrected}));
+
+        writeBank(bankDir, {{u"tb_km1_chapter1"_s, trueFalseQuestions(after)}});
+        QVERIFY2(TestBank::runBankbuild(bankDir, outDir, output) == 0, qPrintable(output));
+        QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s), marks);
+        const int carried = int(marks.count(u" 1/"_s));
+        QVERIFY2(output.contains(u"carried over %1 answer marks (%2 of them by id"_s.arg(carried).arg(byId)),
+                 qPrintable(output));
+    }
+
+    void busyPreviousBank_isWaitedForOrRefused_data()
+    {
+        QTest::addColumn<QByteArray>("lock"); // how another connection holds Data.dll
+        QTest::addColumn<bool>("letGo");      // after a moment, or only after the build
+        QTest::newRow("nobody may read, let go") << QByteArray("BEGIN EXCLUSIVE") << true;
+        QTest::newRow("an answer being written, let go") << QByteArray("BEGIN IMMEDIATE") << true;
+        QTest::newRow("nobody may read, held") << QByteArray("BEGIN EXCLUSIVE") << false;
+        QTest::newRow("an answer being written, held") << QByteArray("BEGIN IMMEDIATE") << false;
+    }
+    void busyPreviousBank_isWaitedForOrRefused()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(bool, letGo);
+        QTemporaryDir dir;
+        const QString bankDir = dir.filePath(u"bank"_s);
+        const QString outDir = dir.filePath(u"Data"_s);
+        const QString db = outDir + u"/Data.dll"_s;
+        QString output;
+        QVERIFY2(buildMarkedBank(bankDir, outDir, {u"甲题"_s, u"乙题"_s}, output), qPrintable(output));
+        const QByteArray content = contentOf(db);
+        const QStringList entries = entriesOf(outDir);
+
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(db).constData(), &other), SQLITE_OK);
+        sqlite3_key(other, kKey.constData(), int(kKey.size()));
+        QCOMPARE(sqlite3_exec(other, lock.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        // Let go while bankbuild is waiting for it (it starts, renders and
+        // derives the key in well under this).
+        std::thread letting([&] {
+            if (letGo) {
+                QThread::msleep(1500);
+                sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        });
+        const int rc = runBankbuildWith({u"--bank"_s, bankDir, u"--schema"_s, QStringLiteral(MOHE_SCHEMA), u"--out"_s,
+                                         outDir, u"--wait"_s, letGo ? u"60"_s : u"0.5"_s},
+                                        output);
+        letting.join();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        if (letGo) {
+            QVERIFY2(rc == 0, qPrintable(output));
+            QVERIFY2(output.contains(u"carried over 2 answer marks"_s), qPrintable(output));
+            QCOMPARE(marksOf(db, u"tb_km1_chapter1"_s), u"1 甲题 1/1/2 | 2 乙题 1/0/0"_s);
+            QCOMPARE(scoresOf(db), u"3,1,92,92,8,92%,2026-05-01 09:30:00"_s);
+        } else {
+            QVERIFY2(rc != 0, qPrintable(output));
+            QVERIFY2(output.contains(u"正被另一个程序使用"_s) && output.contains(u"原样保留"_s), qPrintable(output));
+            QVERIFY(contentOf(db) == content);
+            QCOMPARE(entriesOf(outDir), entries);
+        }
+    }
+
+    void answersWrittenWhileBuilding_allReachTheNewFile()
+    {
+        const QString chapter = u"tb_km1_chapter1"_s;
+        const QString questions = trueFalseQuestions({u"甲题"_s, u"乙题"_s, u"丙题"_s});
+        TestBank bank(QMap<QString, QString>{{chapter, questions}});
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        QTemporaryDir sources;
+        writeBank(sources.path(), {{chapter, questions}});
+        SourceTable table;
+        SourceError sourceError;
+        QVERIFY(BankSource::parseFile(sources.filePath(u"questions/tb_km1_chapter1.txt"_s), chapter,
+                                      sources.filePath(u"pictures"_s), table, sourceError));
+        const QString schema = QString::fromUtf8(contentOf(QStringLiteral(MOHE_SCHEMA)));
+
+        // The program is running and answers through its one connection.
+        const QString answer = u"UPDATE tb_km1_chapter1 SET isDid = 1, isWrong = ?, WrongTimes = ? WHERE id = ?"_s;
+        QVERIFY(SqliteHelper::UpdateSQL(answer, kDataFile, {0, 0, 1}));
+        BuildOptions options;
+        options.busyTimeoutMs = 5000;
+        options.beforeLock = [&] { // while the new file is filled
+            QVERIFY(SqliteHelper::UpdateSQL(answer, kDataFile, {1, 1, 2}));
+            QVERIFY(SqliteHelper::InsertSQL(u"INSERT INTO tb_score VALUES (3, 1, 92, 92, 8, '92%', '2026-05-01')"_s));
+        };
+        std::thread waiting;
+        bool waitedAndWritten = false;
+        options.whileLocked = [&] { // an answer that has to wait for the builder's lock
+            QSemaphore started;
+            waiting = std::thread([&] {
+                started.release();
+                waitedAndWritten = SqliteHelper::UpdateSQL(answer, kDataFile, {1, 3, 3});
+            });
+            started.acquire();
+            QThread::msleep(300);
+        };
+        CarryOver carried;
+        QString error;
+        const bool built = BankWriter::writeDatabase(schema, {table}, bank.dbPath(), kKey, options, carried, error);
+        if (waiting.joinable())
+            waiting.join();
+        QVERIFY2(built, qPrintable(error));
+        QVERIFY(waitedAndWritten);
+        QCOMPARE(carried.marks, 2);
+        QCOMPARE(carried.scores, 1);
+        QCOMPARE(marksOf(bank.dbPath(), chapter), u"1 甲题 1/0/0 | 2 乙题 1/1/1 | 3 丙题 1/1/3"_s);
+        QCOMPARE(scoresOf(bank.dbPath()), u"3,1,92,92,8,92%,2026-05-01"_s);
     }
 
     void exportThenBuild_givesBackTheEditedRows()

@@ -50,19 +50,19 @@ void tellFailure(const SqliteError &error, const QString &dbPath)
 
 bool ExecSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
 {
-    try {
-        open(dbPath).Exec(sql, params);
-        return true;
-    } catch (const SqliteError &error) {
-        tellFailure(error, dbPath);
-        return false;
-    }
+    return ExecTogether({{sql, params}}, dbPath);
 }
 
 bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
 {
     try {
-        open(dbPath).ExecTogether(statements);
+        // A file replaced while the write waited for its lock is opened anew
+        // and the write repeated there; a file replaced again and again is
+        // taken to be busy.
+        for (int attempt = 0; !open(dbPath).ExecTogether(statements); ++attempt) {
+            if (attempt == 2)
+                throw SqliteError(u"题库文件在写入时被反复替换"_s, SQLITE_BUSY);
+        }
         return true;
     } catch (const SqliteError &error) {
         tellFailure(error, dbPath);

@@ -21,6 +21,8 @@ SqliteTable GetTable(const QString &sql, const QString &dbPath = kDataFile, cons
 // Runs a statement. A failure is shown in a message box and gives false. A
 // failure to write the file at all (read-only, disk full, locked, damaged) is
 // told once per run in Chinese instead, since it would repeat at every answer.
+// A write always goes to the file now at the path, even when a rebuild put a
+// new one there while the write waited for the file's lock.
 bool ExecSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 // Runs statements (text, parameters) as one transaction: all or nothing.
 // Failures as ExecSQL.

@@ -52,15 +52,13 @@ private:
     QString m_error;
 };
 
-// Inserts a table's questions; a question whose text has marks in the previous
-// bank takes them over (counted in carried).
-bool insertQuestions(Db &db, const SourceTable &table, const QHash<QString, AnswerMarks> &marks, int &carried,
-                     QString &error)
+// Inserts a table's questions, without marks.
+bool insertQuestions(Db &db, const SourceTable &table, QString &error)
 {
     const QByteArray sql = "INSERT INTO " + table.tableName.toLatin1()
                            + " (id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD,"
                              " Answer, Analysis, PicName, TableName, isWrong, WrongTimes, isDid)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)";
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         error = u"%1: %2"_s.arg(table.tableName, db.error());
@@ -77,13 +75,6 @@ bool insertQuestions(Db &db, const SourceTable &table, const QHash<QString, Answ
             const QByteArray utf8 = texts[i].toUtf8();
             sqlite3_bind_text(stmt, 3 + i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
-        const auto kept = marks.constFind(q.question);
-        const AnswerMarks m = kept != marks.constEnd() ? *kept : AnswerMarks{};
-        if (kept != marks.constEnd())
-            ++carried;
-        sqlite3_bind_int(stmt, 13, m.isWrong);
-        sqlite3_bind_int(stmt, 14, m.wrongTimes);
-        sqlite3_bind_int(stmt, 15, m.isDid);
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             error = u"%1 id %2: %3"_s.arg(table.tableName).arg(q.id).arg(db.error());
             ok = false;
@@ -95,11 +86,64 @@ bool insertQuestions(Db &db, const SourceTable &table, const QHash<QString, Answ
     return ok;
 }
 
-// Writes the whole new bank into path in one transaction.
-bool fillDatabase(const QString &path, const QString &schemaSql, const QList<SourceTable> &tables,
-                  const QByteArray &key, const PreviousBank &previous, CarryOver &carried, QString &error)
+// Gives the table's questions the marks of their previous rows: the row with
+// the same text; else, for a question whose text is new, the row with the same
+// id unless that row's text is still in the table (it went with its text).
+bool carryMarks(Db &db, const SourceTable &table, const QList<PreviousQuestion> &previous, CarryOver &carried,
+                QString &error)
 {
-    Db db;
+    QHash<QString, qsizetype> byText;
+    QHash<int, qsizetype> byId;
+    for (qsizetype i = 0; i < previous.size(); ++i) {
+        byText.insert(previous[i].question, byText.value(previous[i].question, i)); // the first row wins
+        if (previous[i].id >= 0)
+            byId.insert(previous[i].id, byId.value(previous[i].id, i));
+    }
+    QSet<QString> texts;
+    for (const SourceQuestion &q : table.questions)
+        texts.insert(q.question);
+
+    const QByteArray sql = "UPDATE " + table.tableName.toLatin1() + " SET isDid = ?, isWrong = ?, WrongTimes = ? WHERE id = ?";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        error = u"%1: %2"_s.arg(table.tableName, db.error());
+        return false;
+    }
+    bool ok = true;
+    for (const SourceQuestion &q : table.questions) {
+        qsizetype row = byText.value(q.question, -1);
+        const bool matchedById = row < 0;
+        if (matchedById) {
+            row = byId.value(q.id, -1);
+            if (row >= 0 && texts.contains(previous[row].question))
+                row = -1;
+        }
+        if (row < 0 || !previous[row].marks.any())
+            continue;
+        const AnswerMarks &m = previous[row].marks;
+        sqlite3_bind_int(stmt, 1, m.isDid);
+        sqlite3_bind_int(stmt, 2, m.isWrong);
+        sqlite3_bind_int(stmt, 3, m.wrongTimes);
+        sqlite3_bind_int(stmt, 4, q.id);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            error = u"%1 id %2: %3"_s.arg(table.tableName).arg(q.id).arg(db.error());
+            ok = false;
+            break;
+        }
+        sqlite3_reset(stmt);
+        ++carried.marks;
+        if (matchedById)
+            ++carried.marksById;
+    }
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+// Runs the schema and inserts every question into path, leaving the
+// transaction open for the marks and scores.
+bool fillDatabase(Db &db, const QString &path, const QString &schemaSql, const QList<SourceTable> &tables,
+                  const QByteArray &key, QString &error)
+{
     if (!db.open(path, key)) {
         error = u"%1: cannot create the database: %2"_s.arg(path, db.error());
         return false;
@@ -113,7 +157,19 @@ bool fillDatabase(const QString &path, const QString &schemaSql, const QList<Sou
         return false;
     }
     for (const SourceTable &table : tables) {
-        if (!insertQuestions(db, table, previous.marksOf(table.tableName), carried.marks, error))
+        if (!insertQuestions(db, table, error))
+            return false;
+    }
+    return true;
+}
+
+// With the previous bank locked: its marks and scores into the new file, then
+// the new file's one commit.
+bool finishDatabase(Db &db, const QString &path, const QList<SourceTable> &tables, const PreviousBank &previous,
+                    CarryOver &carried, QString &error)
+{
+    for (const SourceTable &table : tables) {
+        if (!carryMarks(db, table, previous.questionsOf(table.tableName), carried, error))
             return false;
     }
     if (!previous.copyScores(db.handle(), carried.scores, error))
@@ -245,28 +301,41 @@ bool replaceDir(const QString &from, const QString &to, QString &error)
 } // namespace
 
 bool writeDatabase(const QString &schemaSql, const QList<SourceTable> &tables, const QString &outFile,
-                   const QByteArray &key, CarryOver &carried, QString &error)
+                   const QByteArray &key, const BuildOptions &options, CarryOver &carried, QString &error)
 {
     carried = {};
-    const QString temp = outFile + u".new"_s;
-    QFile::remove(temp);
-    PreviousBank previous(outFile, key);
-    if (!fillDatabase(temp, schemaSql, tables, key, previous, carried, error)) {
-        QFile::remove(temp);
+    PreviousBank previous(outFile, key, options.busyTimeoutMs);
+    if (previous.state() == PreviousBank::State::Busy || previous.state() == PreviousBank::State::Failed) {
+        error = previous.refusal();
         return false;
     }
-    previous.close();
-    if (previous.state() == PreviousBank::State::Unreadable) {
-        carried.setAside = previous.setAside(error);
-        if (carried.setAside.isEmpty()) {
-            QFile::remove(temp);
-            return false;
-        }
+    const QString temp = outFile + u".new"_s;
+    QFile::remove(temp);
+    bool ok = false;
+    {
+        Db db;
+        ok = fillDatabase(db, temp, schemaSql, tables, key, error);
+        if (ok && options.beforeLock)
+            options.beforeLock();
+        // Held until the new file is in place: an answer written before it is
+        // read below, one written after it waits and then finds the file moved.
+        ok = ok && previous.lock(error) && finishDatabase(db, temp, tables, previous, carried, error);
     }
-    if (!renameFile(temp, outFile, error)) {
-        QFile::remove(temp);
+    if (ok && options.whileLocked)
+        options.whileLocked();
+    if (ok && previous.state() == PreviousBank::State::Unreadable) {
+        carried.setAside = previous.setAside(error);
+        ok = !carried.setAside.isEmpty();
+    }
+    if (ok && !renameFile(temp, outFile, error)) {
         if (!carried.setAside.isEmpty())
             QFile::rename(carried.setAside, outFile);
+        carried.setAside.clear();
+        ok = false;
+    }
+    previous.close();
+    if (!ok) {
+        QFile::remove(temp);
         return false;
     }
     carried.fromPrevious = previous.state() == PreviousBank::State::Readable;
@@ -298,11 +367,22 @@ bool renderPictures(const QList<SourceTable> &tables, const QString &pictureDir,
             done.insert(target);
         }
     }
-    for (const QString &folder : folders) {
+    return true;
+}
+
+bool placePictures(const QString &outDir, QString &error)
+{
+    for (const QString &folder : {u"Pic1"_s, u"Pic4"_s}) {
         if (!replaceDir(outDir + u'/' + folder + u".new"_s, outDir + u'/' + folder, error))
             return false;
     }
     return true;
+}
+
+void discardPictures(const QString &outDir)
+{
+    for (const QString &folder : {u"Pic1"_s, u"Pic4"_s})
+        QDir(outDir + u'/' + folder + u".new"_s).removeRecursively();
 }
 
 } // namespace BankWriter

@@ -1,6 +1,7 @@
 #include "PreviousBank.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -50,29 +51,72 @@ QByteArray quoted(const QString &name)
     return '"' + name.toUtf8() + '"';
 }
 
+// Chinese, for whoever runs the build: the learner's file was left alone.
+QString busyText(const QString &path, int busyTimeoutMs)
+{
+    return u"题库文件“%1”正被另一个程序使用（例如正在答题的墨禾驾考），等了 %2 秒仍未释放。"
+           "没有生成新题库，原有的文件和其中的答题记录都原样保留；请稍后再试，或先关闭墨禾驾考。"_s
+        .arg(QDir::toNativeSeparators(path))
+        .arg(busyTimeoutMs / 1000.0);
+}
+
+QString failedText(const QString &path, const QString &detail)
+{
+    return u"无法读取原有的题库文件“%1”：%2。没有生成新题库，原有的文件原样保留。"_s.arg(QDir::toNativeSeparators(path),
+                                                                                       detail);
+}
+
+bool isLock(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 } // namespace
 
-PreviousBank::PreviousBank(const QString &path, const QByteArray &key) : m_path(path)
+PreviousBank::PreviousBank(const QString &path, const QByteArray &key, int busyTimeoutMs)
+    : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
     if (!QFileInfo::exists(path))
         return;
-    m_state = State::Unreadable;
+    m_state = State::Failed;
     // Opened for writing only so that a journal left by an interrupted answer
     // is rolled back, as the program itself would do on its next start.
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        rc != SQLITE_OK) {
+        m_refusal = failedText(path, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         close();
         return;
     }
-    // The first read of the schema tells a wrong key, a corrupt or a foreign
-    // file; an empty file reads as a database without tables.
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0)
-        m_state = State::Readable;
-    sqlite3_finalize(stmt);
-    if (m_state != State::Readable)
+    if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK) {
+        m_refusal = failedText(path, u"数据库引擎不支持加密"_s);
         close();
+        return;
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    // The first read of the schema tells a wrong key, a corrupt or a foreign
+    // file; an empty file reads as a database without tables. A lock held
+    // elsewhere says nothing about the file.
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    int objects = 0;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        objects = sqlite3_column_int(stmt, 0);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK && objects > 0) {
+        m_state = State::Readable;
+        return;
+    }
+    if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
+        m_state = State::Unreadable;
+    } else if (isLock(rc)) {
+        m_state = State::Busy;
+        m_refusal = busyText(path, busyTimeoutMs);
+    } else {
+        m_refusal = failedText(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    close();
 }
 
 PreviousBank::~PreviousBank()
@@ -87,32 +131,65 @@ void PreviousBank::close()
     m_db = nullptr;
 }
 
-QHash<QString, AnswerMarks> PreviousBank::marksOf(const QString &tableName) const
+bool PreviousBank::lock(QString &error)
 {
-    QHash<QString, AnswerMarks> marks;
     if (!m_db)
-        return marks;
+        return true;
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // Nobody can write a read-only file; holding a read is enough.
+    if ((rc & 0xff) == SQLITE_READONLY)
+        rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = isLock(rc) ? busyText(m_path, m_busyTimeoutMs) : failedText(m_path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    // Another build may have replaced the file meanwhile; its marks are in the new one.
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        error = u"题库文件“%1”在生成期间被另一次生成替换了。没有改动任何文件；请重新生成。"_s.arg(
+            QDir::toNativeSeparators(m_path));
+        unlock();
+        return false;
+    }
+    return true;
+}
+
+void PreviousBank::unlock()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+QList<PreviousQuestion> PreviousBank::questionsOf(const QString &tableName) const
+{
+    QList<PreviousQuestion> rows;
+    if (!m_db)
+        return rows;
     const QList<Column> columns = columnsOf(m_db, tableName);
     if (!hasColumn(columns, u"Question"_s))
-        return marks;
-    auto markColumn = [&](const QString &name) { return hasColumn(columns, name) ? name.toUtf8() : QByteArray("0"); };
-    const QByteArray sql = "SELECT Question, " + markColumn(u"isDid"_s) + ", " + markColumn(u"isWrong"_s) + ", "
-                           + markColumn(u"WrongTimes"_s) + " FROM " + quoted(tableName);
+        return rows;
+    auto column = [&](const QString &name, const char *absent) {
+        return hasColumn(columns, name) ? quoted(name) : QByteArray(absent);
+    };
+    const QByteArray sql = "SELECT " + column(u"id"_s, "NULL") + ", Question, " + column(u"isDid"_s, "0") + ", "
+                           + column(u"isWrong"_s, "0") + ", " + column(u"WrongTimes"_s, "0") + " FROM "
+                           + quoted(tableName);
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        return marks;
+        return rows;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
+        PreviousQuestion row;
+        if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+            row.id = sqlite3_column_int(stmt, 0);
+        row.question = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)),
+                                         sqlite3_column_bytes(stmt, 1));
         // column_int reads NULL as 0.
-        const AnswerMarks m{sqlite3_column_int(stmt, 1), sqlite3_column_int(stmt, 2), sqlite3_column_int(stmt, 3)};
-        if (m.isDid == 0 && m.isWrong == 0 && m.wrongTimes == 0)
-            continue;
-        const QString question = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
-                                                   sqlite3_column_bytes(stmt, 0));
-        if (!marks.contains(question))
-            marks.insert(question, m);
+        row.marks = {sqlite3_column_int(stmt, 2), sqlite3_column_int(stmt, 3), sqlite3_column_int(stmt, 4)};
+        rows << row;
     }
     sqlite3_finalize(stmt);
-    return marks;
+    return rows;
 }
 
 bool PreviousBank::copyScores(sqlite3 *target, int &copied, QString &error) const

@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
     parser.addOption({u"sources"_s, u"With --export: a bank folder whose pictures/ drawings count as present."_s,
                       u"dir"_s});
     parser.addOption({u"force"_s, u"With --export: overwrite question files already in <bank>/questions."_s});
+    parser.addOption({u"wait"_s, u"Seconds to wait for a Data.dll in use by another program (default 10)."_s,
+                      u"seconds"_s});
     parser.process(app);
     if (parser.isSet(u"export"_s)) {
         if (!parser.isSet(u"bank"_s) || parser.isSet(u"out"_s) || parser.isSet(u"schema"_s))
@@ -57,8 +59,16 @@ int main(int argc, char *argv[])
                     summary.tables, summary.pictures, QFile::encodeName(QDir(request.bankDir).absolutePath()).constData());
         return 0;
     }
-    if (!parser.isSet(u"bank"_s) || !parser.isSet(u"out"_s) || parser.isSet(u"sources"_s) || parser.isSet(u"force"_s))
-        return fail(u"usage: bankbuild --bank <dir> [--schema <file>] --out <dir>\n"
+    BuildOptions options;
+    bool waitOk = true;
+    if (parser.isSet(u"wait"_s)) {
+        const double seconds = parser.value(u"wait"_s).toDouble(&waitOk);
+        waitOk = waitOk && seconds >= 0 && seconds <= 3600;
+        options.busyTimeoutMs = waitOk ? int(seconds * 1000) : 0;
+    }
+    if (!parser.isSet(u"bank"_s) || !parser.isSet(u"out"_s) || parser.isSet(u"sources"_s) || parser.isSet(u"force"_s)
+        || !waitOk)
+        return fail(u"usage: bankbuild --bank <dir> [--schema <file>] --out <dir> [--wait <seconds>]\n"
                     "       bankbuild --export <data dir> --bank <dir> [--sources <dir>] [--force]"_s);
 
     const QDir bank(parser.value(u"bank"_s));
@@ -92,15 +102,20 @@ int main(int argc, char *argv[])
         return fail(u"%1: cannot create the folder"_s.arg(parser.value(u"out"_s)));
     const QDir out(parser.value(u"out"_s));
     QString error;
-    if (!BankWriter::renderPictures(tables, pictureDir, out.absolutePath(), error))
-        return fail(error);
+    // The pictures change only together with a new Data.dll.
     CarryOver carried;
-    if (!BankWriter::writeDatabase(schema, tables, out.filePath(u"Data.dll"_s), QByteArrayLiteral(MOHE_BANK_KEY),
-                                   carried, error))
+    if (!BankWriter::renderPictures(tables, pictureDir, out.absolutePath(), error)
+        || !BankWriter::writeDatabase(schema, tables, out.filePath(u"Data.dll"_s), QByteArrayLiteral(MOHE_BANK_KEY),
+                                      options, carried, error)) {
+        BankWriter::discardPictures(out.absolutePath());
+        return fail(error);
+    }
+    if (!BankWriter::placePictures(out.absolutePath(), error))
         return fail(error);
     if (carried.fromPrevious)
-        std::printf("bankbuild: carried over %d answer marks and %d exam scores from the previous Data.dll\n",
-                    carried.marks, carried.scores);
+        std::printf("bankbuild: carried over %d answer marks (%d of them by id, the question text having changed) "
+                    "and %d exam scores from the previous Data.dll\n",
+                    carried.marks, carried.marksById, carried.scores);
     if (!carried.setAside.isEmpty())
         std::printf("bankbuild: the previous Data.dll could not be opened as a bank (corrupt, empty or not encrypted "
                     "with this key); it was kept unchanged as %s and a new bank was built\n",

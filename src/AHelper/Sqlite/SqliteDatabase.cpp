@@ -249,9 +249,15 @@ void SqliteDatabase::Exec(const QString &sql, const QVariantList &params)
     run(sql, params, [](sqlite3_stmt *) {}, [](sqlite3_stmt *) {});
 }
 
-void SqliteDatabase::ExecTogether(const QList<QPair<QString, QVariantList>> &statements)
+bool SqliteDatabase::ExecTogether(const QList<QPair<QString, QVariantList>> &statements)
 {
+    // A rebuild holds the lock while it reads the marks and puts the new file
+    // in place; a write that waited for it must not go to the old file.
     Exec(u"BEGIN IMMEDIATE"_s);
+    if (HasMoved()) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
     try {
         for (const auto &[sql, params] : statements)
             Exec(sql, params);
@@ -260,6 +266,7 @@ void SqliteDatabase::ExecTogether(const QList<QPair<QString, QVariantList>> &sta
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    return true;
 }
 
 void SqliteDatabase::CheckWritable()

@@ -64,8 +64,9 @@ private:
 //
 // When the file is replaced on disk while its connection is held (the bank was
 // rebuilt), the next Open notices it, retires the old connection (kept open
-// for reading, to match old rows to new ones) and opens the new file, so no
-// statement ever goes to the replaced file.
+// for reading, to match old rows to new ones) and opens the new file. A write
+// that was waiting for the file's lock while it was replaced notices it too
+// (ExecTogether), so no change ever goes to the replaced file.
 class SqliteDatabase final
 {
 public:
@@ -86,7 +87,10 @@ public:
     // Runs one statement (or several without parameters).
     void Exec(const QString &sql, const QVariantList &params = {});
     // Runs statements (text, parameters) as one transaction: all or nothing.
-    void ExecTogether(const QList<QPair<QString, QVariantList>> &statements);
+    // False, with nothing written, when the file was replaced on disk by the
+    // time its write lock was had: the change belongs in the new file (Open
+    // again and repeat).
+    bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements);
     // Rows changed by the last statement.
     int Changes() const;
     // Why a write cannot happen now, as an engine error; none when a test
