@@ -13,7 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +49,39 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An .xlsx whose sheet Temp_Test_Km1 unpacks to `megabytes` MB of empty
+// elements, written piece by piece.
+bool writeLongWorkbook(const QString &path, int megabytes)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    const QList<QPair<QString, QByteArray>> parts = {
+        {u"xl/workbook.xml"_s,
+         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+         R"(<sheets><sheet name="Temp_Test_Km1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {u"xl/_rels/workbook.xml.rels"_s,
+         R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {u"xl/worksheets/sheet1.xml"_s, "<worksheet><sheetData>"},
+    };
+    const QByteArray filler = QByteArray("<x/>").repeated(1 << 18);
+    for (const auto &[name, bytes] : parts) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, Z_DEFLATED, 1)
+            || file.write(bytes) != bytes.size())
+            return false;
+        for (int i = 0; name.endsWith(u"sheet1.xml"_s) && i < megabytes; ++i) {
+            if (file.write(filler) != filler.size())
+                return false;
+        }
+        if (name.endsWith(u"sheet1.xml"_s))
+            file.write("</sheetData></worksheet>");
+        file.close();
+    }
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
 }
 
 } // namespace
@@ -256,6 +296,99 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().contains(shown), qPrintable(boxes.first()));
         QCOMPARE(count(u"tb_Pic_Km1"_s), before);
+    }
+
+    // A workbook that cannot be read, for whatever reason, is told once and
+    // leaves the window as it was: the next import works.
+    void readFailuresLeaveTheWindowUsable_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zip bomb") << u"bomb"_s << u"墨禾驾考: Excel文件（.xlsx）中的xl/worksheets/sheet1.xml解压后超过256 MB"_s;
+        QTest::newRow("out of memory") << u"bad_alloc"_s << u"墨禾驾考: 内存不足，无法读取Excel文件。"_s;
+        QTest::newRow("other exception") << u"runtime_error"_s << u"墨禾驾考: 读取Excel文件时出错：坏了"_s;
+    }
+    void readFailuresLeaveTheWindowUsable()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        if (failure == u"bomb"_s) {
+            const QString path = dir.filePath(u"bomb.xlsx"_s);
+            QVERIFY(writeLongWorkbook(path, 300));
+            child<QLineEdit>(u"edtExcel"_s)->setText(path);
+        } else {
+            useWorkbook(u"three.xlsx"_s);
+            m_window->setReadHook([failure] {
+                if (failure == u"bad_alloc"_s)
+                    throw std::bad_alloc();
+                throw std::runtime_error("坏了");
+            });
+        }
+        click(u"btnImport1"_s);
+        const QStringList boxes = texts(DialogHelper::TakeShown());
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(shown), qPrintable(boxes.first()));
+        QCOMPARE(count(u"Temp_Test_Km1"_s), 0);
+        for (const QString &button : {u"btnImport1"_s, u"btnImport4"_s, u"btnImportAll"_s, u"btnView"_s})
+            QVERIFY(child<QPushButton>(button)->isEnabled());
+
+        m_window->setReadHook({});
+        useWorkbook(u"three.xlsx"_s);
+        click(u"btnImport1"_s);
+        QCOMPARE(texts(DialogHelper::TakeShown()), QStringList{u"提示: 成功导入记录：3"_s});
+        QCOMPARE(count(u"Temp_Test_Km1"_s), 3);
+    }
+
+    // The workbook is read while the window goes on answering: progress is
+    // shown, and 停止 ends the reading at once.
+    void stopWhileTheWorkbookIsRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"long.xlsx"_s);
+        QVERIFY(writeLongWorkbook(path, 200));
+        child<QLineEdit>(u"edtExcel"_s)->setText(path);
+        QList<bool> startEnabled;
+        qint64 stoppedAt = -1;
+        qint64 sheetSize = 0;
+        connect(m_window.get(), &TfrmTestImport::reading, this, [&](qint64 done, qint64 total) {
+            if (stoppedAt >= 0)
+                return;
+            startEnabled << child<QPushButton>(u"btnImport1"_s)->isEnabled();
+            QVERIFY(child<QPushButton>(u"btnStop"_s)->isEnabled());
+            QVERIFY(child<QProgressBar>(u"pbProgress"_s)->value() >= 0);
+            stoppedAt = done;
+            sheetSize = total;
+            click(u"btnStop"_s);
+        });
+        click(u"btnImport1"_s);
+        QCOMPARE(startEnabled, QList<bool>{false});
+        QVERIFY(stoppedAt >= 0 && stoppedAt < sheetSize);
+        QCOMPARE(texts(DialogHelper::TakeShown()), QStringList{u"提示: 已停止读取Excel文件，没有导入记录。"_s});
+        QCOMPARE(count(u"Temp_Test_Km1"_s), 0);
+        QVERIFY(child<QPushButton>(u"btnImport1"_s)->isEnabled());
+    }
+
+    // A bank that cannot be written (here: a file size limit, as on a full
+    // disk) ends the import with a message about the import, told once.
+    void unwritableBankEndsTheImport()
+    {
+        useWorkbook(u"three.xlsx"_s);
+        QCOMPARE(count(u"Temp_Test_Km1"_s), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tight = saved;
+        tight.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        click(u"btnImport1"_s);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        const QStringList boxes = texts(DialogHelper::TakeShown());
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(u"墨禾驾考: 导入试题没有完成：磁盘空间已满。"_s), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(u"已导入0条"_s), qPrintable(boxes.first()));
+        QVERIFY(child<QPushButton>(u"btnImport1"_s)->isEnabled());
     }
 
     void chooseExcelTakesThePickedFile()

@@ -261,7 +261,8 @@ bool TfrmTestImport::readWorkbook(WorkbookReader &reader, const QString &path, c
         DialogHelper::ShowError(thrown);
         return false;
     }
-    if (reader.wasStopped()) {
+    // A stop during an .xls read takes effect when the read returns.
+    if (reader.wasStopped() || control.stop) {
         DialogHelper::ShowNotice(u"已停止读取Excel文件，没有导入记录。"_s);
         return false;
     }
