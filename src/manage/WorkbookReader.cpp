@@ -534,7 +534,7 @@ XlsSheet readXlsSheet(const QString &path, const QString &sheet, const WorkbookR
     // numbers in their number format.
     QFile file(path);
     const XlsRecords::Cells shown =
-        file.open(QIODevice::ReadOnly) ? XlsRecords::ReadCells(file.readAll(), foundName) : XlsRecords::Cells{};
+        file.open(QIODevice::ReadOnly) ? XlsRecords::ReadCells(file.readAll(), foundName, rowCount, columnCount) : XlsRecords::Cells{};
     if (!shown.ok)
         return {false, broken, {}};
 

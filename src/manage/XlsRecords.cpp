@@ -96,7 +96,8 @@ private:
         for (int i = 0; i < 109; ++i)
             fatSectors.append(u32(m_file, 0x4C + 4 * i));
         quint32 difat = u32(m_file, 0x44);
-        for (int guard = 0; difat < kEndOfChain && guard < sectorCount(); ++guard) {
+        for (int guard = 0; difat < kEndOfChain && guard < sectorCount() && fatSectors.size() <= sectorCount();
+             ++guard) {
             const qsizetype at = offsetOf(difat);
             if (at < 0)
                 return false;
@@ -105,7 +106,8 @@ private:
             difat = u32(m_file, at + m_sectorSize - 4);
         }
         const quint32 count = u32(m_file, 0x2C);
-        for (quint32 i = 0; i < count && i < quint32(fatSectors.size()); ++i) {
+        // A table longer than the file has sectors only repeats itself.
+        for (quint32 i = 0; i < count && i < quint32(fatSectors.size()) && m_fat.size() <= sectorCount(); ++i) {
             const qsizetype at = offsetOf(fatSectors.at(i));
             if (at < 0)
                 return false;
@@ -129,7 +131,7 @@ private:
         QByteArray out;
         quint32 sector = start;
         for (qsizetype steps = 0; sector != kEndOfChain; ++steps) {
-            if (sector >= quint32(fat.size()) || steps > fat.size())
+            if (sector >= quint32(fat.size()) || steps > fat.size() || out.size() > m_file.size())
                 return {};
             if (container) {
                 const qint64 at = qint64(sector) * size;
@@ -152,11 +154,43 @@ private:
     QList<quint32> m_fat;
 };
 
-// One BIFF record.
+// One BIFF record: its type and its bytes within the stream.
 struct Record
 {
-    quint16 type;
+    quint16 type = 0;
     QByteArray data;
+};
+
+// The records of a stream from an offset on, one at a time; each record's
+// bytes are copied only when it is read.
+class RecordWalk
+{
+public:
+    RecordWalk(const QByteArray &stream, qsizetype at) : m_stream(stream), m_at(at) {}
+    // The next record; false at the end of the stream or on a record that
+    // runs past it (m_damaged).
+    bool next(Record &record)
+    {
+        if (m_at + 4 > m_stream.size())
+            return false;
+        record.type = u16(m_stream, m_at);
+        const quint16 length = u16(m_stream, m_at + 2);
+        if (m_at + 4 + length > m_stream.size()) {
+            m_damaged = true;
+            return false;
+        }
+        record.data = m_stream.mid(m_at + 4, length);
+        m_at += 4 + length;
+        return true;
+    }
+    // The type of the record next() gives next; 0 at the end.
+    quint16 peek() const { return m_at + 4 <= m_stream.size() ? u16(m_stream, m_at) : 0; }
+    bool damaged() const { return m_damaged; }
+
+private:
+    const QByteArray &m_stream;
+    qsizetype m_at;
+    bool m_damaged = false;
 };
 
 // A string of the file format at `at` of `data` with a length of `lengthBytes`
@@ -182,27 +216,25 @@ std::optional<QString> unicodeString(const QByteArray &data, qsizetype at, int l
 
 // The text of a STRING record (a formula's text result), which continues in
 // CONTINUE records when long; each continuation starts with its own flags.
-QString formulaString(const QList<Record> &records, qsizetype index)
+QString formulaString(const QByteArray &first, RecordWalk &walk)
 {
-    const QByteArray &data = records.at(index).data;
-    if (data.size() < 3)
+    if (first.size() < 3)
         return {};
-    const int count = u16(data, 0);
+    const int count = u16(first, 0);
     QString out;
-    bool wide = data[2] & 0x01;
+    QByteArray part = first;
+    bool wide = first[2] & 0x01;
     qsizetype pos = 3;
-    const QByteArray *part = &data;
-    while (out.size() < count) {
+    while (true) {
         const int charSize = wide ? 2 : 1;
-        const qsizetype available = (part->size() - pos) / charSize;
-        const qsizetype take = std::min<qsizetype>(available, count - out.size());
-        out += wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(part->constData() + pos), take)
-                    : QString::fromLatin1(part->constData() + pos, take);
-        if (out.size() >= count || ++index >= records.size() || records.at(index).type != 0x003C
-            || records.at(index).data.isEmpty())
+        const qsizetype take = std::min<qsizetype>((part.size() - pos) / charSize, count - out.size());
+        out += wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(part.constData() + pos), take)
+                    : QString::fromLatin1(part.constData() + pos, take);
+        Record more;
+        if (out.size() >= count || walk.peek() != 0x003C || !walk.next(more) || more.data.isEmpty())
             break;
-        part = &records.at(index).data;
-        wide = (*part)[0] & 0x01;
+        part = more.data;
+        wide = part[0] & 0x01;
         pos = 1;
     }
     return out;
@@ -234,40 +266,26 @@ double rkValue(quint32 rk)
     return (rk & 0x01) ? value / 100 : value;
 }
 
-// The records from offset `at` of the stream up to the end of their part.
-std::optional<QList<Record>> recordsFrom(const QByteArray &stream, qsizetype at)
-{
-    QList<Record> records;
-    while (at + 4 <= stream.size()) {
-        const quint16 type = u16(stream, at);
-        const quint16 length = u16(stream, at + 2);
-        if (at + 4 + length > stream.size())
-            return {};
-        records.append({type, stream.mid(at + 4, length)});
-        at += 4 + length;
-        if (type == 0x000A)
-            return records;
-    }
-    return {};
-}
-
 } // namespace
 
-Cells ReadCells(const QByteArray &file, const QString &sheet)
+Cells ReadCells(const QByteArray &file, const QString &sheet, quint32 rows, quint32 columns)
 {
     CompoundFile compound(file);
     const std::optional<QByteArray> stream = compound.stream(u"Workbook"_s);
     if (!stream)
         return {compound.stream(u"Book"_s).has_value(), {}};
-    const std::optional<QList<Record>> globals = recordsFrom(*stream, 0);
-    if (!globals || globals->isEmpty() || globals->first().type != 0x0809)
-        return {};
 
+    // The workbook's globals: date system, number formats, cell styles and
+    // where each sheet begins; they end at the first EOF record.
     bool date1904 = false;
     QHash<int, QString> codes;
     QList<int> xfFormats;
     qint64 sheetAt = -1;
-    for (const Record &r : *globals) {
+    RecordWalk globals(*stream, 0);
+    Record r;
+    if (!globals.next(r) || r.type != 0x0809)
+        return {};
+    while (globals.next(r) && r.type != 0x000A) {
         if (r.type == 0x0022 && r.data.size() >= 2) {
             date1904 = u16(r.data, 0) == 1;
         } else if (r.type == 0x041E && r.data.size() >= 2) {
@@ -280,19 +298,23 @@ Cells ReadCells(const QByteArray &file, const QString &sheet)
                 sheetAt = u32(r.data, 0);
         }
     }
-    if (sheetAt < 0)
-        return {};
-    const std::optional<QList<Record>> records = recordsFrom(*stream, sheetAt);
-    if (!records)
+    if (globals.damaged() || sheetAt < 0 || sheetAt >= stream->size())
         return {};
 
     Cells out{true, {}};
+    // Cells outside the sheet's dimensions are not read (nor kept).
+    auto set = [&](const QByteArray &d, const QString &text) {
+        if (u16(d, 0) < rows && u16(d, 2) < columns)
+            out.cells.insert(Key(u16(d, 0), u16(d, 2)), text);
+    };
     auto number = [&](quint16 row, quint16 column, quint16 xf, double value) {
+        if (row >= rows || column >= columns)
+            return;
         const int format = xf < xfFormats.size() ? xfFormats.at(xf) : 0;
         out.cells.insert(Key(row, column), WorkbookReader::shownNumber(value, format, codes.value(format), date1904));
     };
-    for (qsizetype i = 0; i < records->size(); ++i) {
-        const Record &r = records->at(i);
+    RecordWalk walk(*stream, qsizetype(sheetAt));
+    while (walk.next(r) && r.type != 0x000A) {
         const QByteArray &d = r.data;
         switch (r.type) {
         case 0x0203: // NUMBER
@@ -309,9 +331,7 @@ Cells ReadCells(const QByteArray &file, const QString &sheet)
             break;
         case 0x0205: // BOOLERR
             if (d.size() >= 8)
-                out.cells.insert(Key(u16(d, 0), u16(d, 2)), d[7] ? errorText(quint8(d[6]))
-                                                            : d[6] ? u"TRUE"_s
-                                                                   : u"FALSE"_s);
+                set(d, d[7] ? errorText(quint8(d[6])) : d[6] ? u"TRUE"_s : u"FALSE"_s);
             break;
         case 0x0006: // FORMULA, with the value it had when saved
             if (d.size() < 14)
@@ -321,33 +341,34 @@ Cells ReadCells(const QByteArray &file, const QString &sheet)
                 break;
             }
             switch (quint8(d[6])) {
-            case 0: { // text, in the STRING record that follows
+            case 0: { // text, in the STRING record after any shared or array formula
                 QString text;
-                for (qsizetype j = i + 1; j < records->size(); ++j) {
-                    if (records->at(j).type == 0x0207) {
-                        text = formulaString(*records, j);
-                        break;
-                    }
-                    if (records->at(j).type != 0x04BC && records->at(j).type != 0x0221)
-                        break; // only shared or array formula records come between
+                while (walk.peek() == 0x04BC || walk.peek() == 0x0221) {
+                    Record skipped;
+                    walk.next(skipped);
                 }
-                out.cells.insert(Key(u16(d, 0), u16(d, 2)), text);
+                Record string;
+                if (walk.peek() == 0x0207 && walk.next(string))
+                    text = formulaString(string.data, walk);
+                set(d, text);
                 break;
             }
             case 1:
-                out.cells.insert(Key(u16(d, 0), u16(d, 2)), d[8] ? u"TRUE"_s : u"FALSE"_s);
+                set(d, d[8] ? u"TRUE"_s : u"FALSE"_s);
                 break;
             case 2:
-                out.cells.insert(Key(u16(d, 0), u16(d, 2)), errorText(quint8(d[8])));
+                set(d, errorText(quint8(d[8])));
                 break;
             default:
-                out.cells.insert(Key(u16(d, 0), u16(d, 2)), QString());
+                set(d, QString());
             }
             break;
         default:
             break;
         }
     }
+    if (walk.damaged())
+        return {};
     return out;
 }
 

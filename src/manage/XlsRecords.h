@@ -24,7 +24,8 @@ struct Cells
     QHash<quint64, QString> cells;
 };
 
-// The cells of sheet `sheet` of the .xls file `file`.
-Cells ReadCells(const QByteArray &file, const QString &sheet);
+// The cells of sheet `sheet` of the .xls file `file` within its first `rows`
+// rows and `columns` columns.
+Cells ReadCells(const QByteArray &file, const QString &sheet, quint32 rows, quint32 columns);
 
 } // namespace XlsRecords
