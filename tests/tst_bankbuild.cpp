@@ -1,5 +1,6 @@
 #include "BankSource.h"
 #include "BankWriter.h"
+#include "DialogHelper.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
 #include "mohe_config.h"
@@ -531,6 +532,7 @@ private slots:
         const QString schema = QString::fromUtf8(contentOf(QStringLiteral(MOHE_SCHEMA)));
 
         // The program is running and answers through its one connection.
+        DialogHelper::SetTestMode(true);
         const QString answer = u"UPDATE tb_km1_chapter1 SET isDid = 1, isWrong = ?, WrongTimes = ? WHERE id = ?"_s;
         QVERIFY(SqliteHelper::UpdateSQL(answer, kDataFile, {0, 0, 1}));
         BuildOptions options;
@@ -557,6 +559,7 @@ private slots:
             waiting.join();
         QVERIFY2(built, qPrintable(error));
         QVERIFY(waitedAndWritten);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
         QCOMPARE(carried.marks, 2);
         QCOMPARE(carried.scores, 1);
         QCOMPARE(marksOf(bank.dbPath(), chapter), u"1 甲题 1/0/0 | 2 乙题 1/1/1 | 3 丙题 1/1/3"_s);
