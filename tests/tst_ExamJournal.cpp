@@ -110,6 +110,19 @@ QString shownTexts()
     return texts.join(u" | "_s);
 }
 
+// Every progress column of every question, by table and id.
+QMap<QString, QString> progressDump()
+{
+    QMap<QString, QString> dump;
+    for (const QString &table : {u"tb_km1_chapter1"_s, u"tb_km1_chapter3"_s}) {
+        for (auto t = SqliteHelper::GetTable(u"select id, isDid, isWrong, WrongTimes from %1"_s.arg(table)); !t.Eof(); t.Next())
+            dump[table + u'#' + t.FieldAsString(u"id"_s)] = u"%1/%2/%3"_s.arg(t.FieldAsString(u"isDid"_s),
+                                                                          t.FieldAsString(u"isWrong"_s),
+                                                                          t.FieldAsString(u"WrongTimes"_s));
+    }
+    return dump;
+}
+
 int scoreRows()
 {
     return SqliteHelper::GetTable(u"select count(*) as n from tb_score"_s).FieldAsInteger(u"n"_s);
@@ -409,6 +422,74 @@ private slots:
         QCOMPARE(readFile(ExamJournal::FilePath()), before);
         QCOMPARE(QDir(QFileInfo(ExamJournal::FilePath()).absolutePath()).entryList({u"*.json*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(ExamJournal::FilePath()).fileName()});
+    }
+
+    // Practice and exam each keep the table of their own question: an answer
+    // or 设为易错题 in practice, after an exam question of another chapter was
+    // shown, lands on the practice question and on nothing else.
+    void practiceAndExam_eachAnswerLandsOnItsOwnQuestion_data()
+    {
+        QTest::addColumn<bool>("closeExam");
+        QTest::newRow("exam closed before practising on") << true;
+        QTest::newRow("both open, answered in turn") << false;
+    }
+    void practiceAndExam_eachAnswerLandsOnItsOwnQuestion()
+    {
+        QFETCH(bool, closeExam);
+        TestBank bank({{u"tb_km1_chapter1"_s, generatedQuestions(10, u'C', 1, u"一章"_s)},
+                       {u"tb_km1_chapter3"_s, generatedQuestions(60, u'C', 1, u"三章"_s)
+                                                  + generatedQuestions(40, u'E', 61, u"三章"_s)}});
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        ProgramDriver p(bank, kQuiet);
+        QCOMPARE(p.window->FIndex, 1);
+        const QMap<QString, QString> before = progressDump();
+
+        TfrmExam *exam = startExam(p);
+        QVERIFY(exam);
+        const QStringList cells = paperCells(exam);
+        QList<int> otherChapter;
+        for (int n = 1; n <= cells.size(); ++n) {
+            if (SheetCell::fromText(cells.at(n - 1)).table == u"tb_km1_chapter3"_s)
+                otherChapter << n;
+        }
+        QVERIFY(otherChapter.size() >= 3);
+        answer(exam, otherChapter.at(0), true);
+        if (closeExam)
+            exam->close();
+
+        // Practice question 1 (chapter one, id 1), answered rightly by key.
+        p.window->activateWindow();
+        p.key(Qt::Key_B);
+        if (!closeExam)
+            answer(exam, otherChapter.at(1), false);
+        p.clickCell(1);
+        p.click(u"btnSetWrong"_s);
+        if (!closeExam)
+            answer(exam, otherChapter.at(2), true);
+        p.clickCell(2);
+        p.key(Qt::Key_A); // wrong
+
+        const QMap<QString, QString> after = progressDump();
+        QStringList changed;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (before.value(it.key()) != it.value())
+                changed << it.key() + u' ' + it.value();
+        }
+        // The exam marks its own questions as it goes.
+        QMap<QString, QString> expected{{u"tb_km1_chapter1#1"_s, u"1/1/0"_s}, {u"tb_km1_chapter1#2"_s, u"0/1/1"_s}};
+        const auto examRow = [&](int i) -> QString {
+            const SheetCell cell = SheetCell::fromText(cells.at(otherChapter.at(i) - 1));
+            return cell.table + u'#' + cell.id;
+        };
+        expected[examRow(0)] = u"1/0/0"_s;
+        if (!closeExam) {
+            expected[examRow(1)] = u"0/1/1"_s;
+            expected[examRow(2)] = u"1/0/0"_s;
+        }
+        QStringList wanted;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            wanted << it.key() + u' ' + it.value();
+        QCOMPARE(changed.join(u", "_s), wanted.join(u", "_s));
     }
 
     // Resumed at a question in the last column, the sheet shows the whole row,

@@ -10,7 +10,6 @@ using namespace Qt::StringLiterals;
 
 TSettings Settings;
 TCurrentBank CurrentBank;
-QString CurrentTableName;
 
 namespace {
 

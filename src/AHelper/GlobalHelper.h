@@ -49,7 +49,6 @@ struct TCurrentBank
 
 extern TSettings Settings;
 extern TCurrentBank CurrentBank;
-extern QString CurrentTableName;
 
 // The settings file as every caller names it.
 inline const QString kConfigFile = QStringLiteral("Data\\Config.ini");

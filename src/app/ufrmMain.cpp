@@ -637,7 +637,7 @@ void TfrmMain::GetCellText(int column, int row)
     FTestID = cell.id;
     FUserAnswer = cell.answer;
     FUserScore = cell.mark;
-    CurrentTableName = cell.table;
+    FTableName = cell.table;
 }
 
 void TfrmMain::sgShowSelectCell(int column, int row)
@@ -735,9 +735,9 @@ void TfrmMain::ShowTest()
         return;
     FollowReplacedBank();
     // The table name comes from the cell; only a plain name goes into a statement.
-    if (!SqliteHelper::IsPlainIdentifier(CurrentTableName) || !SqliteHelper::IsPlainIdentifier(CurrentBank.ChapterTable))
-        throw SqliteError(u"答题卡中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(CurrentTableName));
-    const QStringList sql{u" select * "_s, u" from "_s + CurrentTableName + u" a,"_s + CurrentBank.ChapterTable + u" b "_s,
+    if (!SqliteHelper::IsPlainIdentifier(FTableName) || !SqliteHelper::IsPlainIdentifier(CurrentBank.ChapterTable))
+        throw SqliteError(u"答题卡中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(FTableName));
+    const QStringList sql{u" select * "_s, u" from "_s + FTableName + u" a,"_s + CurrentBank.ChapterTable + u" b "_s,
                           u" where a.ChapterID = b.ID "_s, u" and a.id = ?"_s};
     const SqliteTable row = SqliteHelper::GetTable(sql.join(u'\n'), kDataFile, {FTestID});
     if (row.RowCount() == 0)
@@ -911,9 +911,9 @@ void TfrmMain::AnswerTest(const QString &input)
         newMark = u"【1】"_s;
         SetAnswerVisible(false);
         btnShowAnswer->setText(u"显示分析"_s);
-        DriverHelper::SetIsDid(FTestID.toInt(), CurrentTableName);
+        DriverHelper::SetIsDid(FTestID.toInt(), FTableName);
         if (FIsAutoSetIsWrongFalse)
-            DriverHelper::ClearIsWrong(FTestID.toInt(), CurrentTableName);
+            DriverHelper::ClearIsWrong(FTestID.toInt(), FTableName);
     } else {
         SetUserAnswerColor(Qt::red);
         newMark = u"【0】"_s;
@@ -922,7 +922,7 @@ void TfrmMain::AnswerTest(const QString &input)
         // The caption follows the analysis box, also when the two settings differ.
         btnShowAnswer->setText(Settings.AutoAnalysis ? u"隐藏分析"_s : u"显示分析"_s);
         btnSetWrong->setEnabled(false);
-        DriverHelper::StoreWrongAnswer(FTestID.toInt(), CurrentTableName);
+        DriverHelper::StoreWrongAnswer(FTestID.toInt(), FTableName);
     }
     PlayAnswerSound(Settings.Sound, right);
 
@@ -974,7 +974,7 @@ void TfrmMain::btnShowAnswerClick()
 void TfrmMain::btnSetWrongClick()
 {
     FollowReplacedBank();
-    DriverHelper::SetIsWrong(FTestID.toInt(), CurrentTableName);
+    DriverHelper::SetIsWrong(FTestID.toInt(), FTableName);
     btnSetWrong->setEnabled(false);
 }
 

@@ -83,6 +83,9 @@ public:
     int FIndex = 0;
     QString FCellText;
     QString FTestID;
+    // The table of the question on screen: this window's own, never shared
+    // with the exam window, so an answer lands on the question shown.
+    QString FTableName;
     QString FUserAnswer;
     QString FUserScore;
     QString FSpecialID;

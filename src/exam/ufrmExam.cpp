@@ -437,7 +437,6 @@ void TfrmExam::GetCellText(int column, int row)
     FUserAnswer = cell.answer;
     FUserScore = cell.mark;
     m_tableName = cell.table;
-    CurrentTableName = cell.table;
 }
 
 void TfrmExam::ShowTest()
