@@ -41,6 +41,7 @@ ExamJournal::State sampleState()
 {
     ExamJournal::State state;
     state.carId = 1;
+    state.paperId = u"5f0c8a52-1c1e-4c55-9a43-0d3b6f1f2e77"_s;
     state.remainingSeconds = 2693;
     state.questions = {{12, u"tb_km1_chapter1"_s, u"B"_s, 1},
                        {70, u"tb_km1_chapter1"_s, u"错"_s, 0},
@@ -173,6 +174,8 @@ private slots:
         QTest::newRow("mark 3") << u"q.mark"_s << QVariant(3) << false;
         QTest::newRow("subject-four mark in subject one") << u"q.mark"_s << QVariant(2) << false;
         QTest::newRow("unanswered with an answer") << u"q.mark"_s << QVariant(-1) << false;
+        QTest::newRow("paper id not an id") << u"paper"_s << QVariant(u"x'; --"_s) << false;
+        QTest::newRow("paper id a number") << u"paper"_s << QVariant(7) << false;
     }
     void journal_acceptsOnlyWholeJournals()
     {
@@ -422,6 +425,65 @@ private slots:
         QCOMPARE(readFile(ExamJournal::FilePath()), before);
         QCOMPARE(QDir(QFileInfo(ExamJournal::FilePath()).absolutePath()).entryList({u"*.json*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(ExamJournal::FilePath()).fileName()});
+    }
+
+    // A hand-in whose score cannot be stored keeps the paper: the journal
+    // stays (also when the exam is closed), the learner is told why, and the
+    // paper is offered at the next start, where handing it in stores it once.
+    void handIn_scoreNotStored_keepsThePaperForLater()
+    {
+        TestBank bank(examQuestions());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        {
+            ProgramDriver p(bank, kQuiet);
+            TfrmExam *exam = startExam(p);
+            answer(exam, 1, true);
+            answer(exam, 2, false);
+            DialogHelper::TakeShown();
+            {
+                const FileSizeLimit full(16);
+                exam->SubmitPaper();
+            }
+            QCOMPARE(scoreRows(), 0);
+            const QList<DialogHelper::ShownBox> shown = DialogHelper::TakeShown();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().text.startsWith(u"本次考试成绩没有保存：磁盘空间已满。"_s), qPrintable(shown.first().text));
+            QCOMPARE(exam->findChild<QPushButton *>(u"btnSubmit"_s)->text(), u"再次交卷"_s);
+            exam->close();
+            QCOMPARE(ExamJournal::Load(nullptr), ExamJournal::Found::Whole);
+        }
+        DialogHelper::AnswerNext(QMessageBox::Yes);
+        ProgramDriver p(bank, kQuiet);
+        TfrmExam *exam = examOf(p);
+        QVERIFY(exam && exam->isVisible());
+        QCOMPARE(SheetCell::fromText(paperCells(exam).at(0)).mark, u"1"_s);
+        exam->SubmitPaper();
+        QCOMPARE(scoreRows(), 1);
+        QVERIFY(!QFile::exists(ExamJournal::FilePath()));
+    }
+
+    // The program ended after the score was stored but before the journal was
+    // removed: the paper is neither offered nor stored again.
+    void handIn_cutOffBeforeTheJournalWent_isStoredOnce()
+    {
+        TestBank bank(examQuestions());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        QByteArray journal;
+        {
+            ProgramDriver p(bank, kQuiet);
+            TfrmExam *exam = startExam(p);
+            answer(exam, 1, true);
+            journal = readFile(ExamJournal::FilePath());
+            exam->SubmitPaper();
+            QCOMPARE(scoreRows(), 1);
+        }
+        QVERIFY(writeFile(ExamJournal::FilePath(), journal));
+        DialogHelper::TakeShown();
+        ProgramDriver p(bank, kQuiet);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+        QVERIFY(!examOf(p) || !examOf(p)->isVisible());
+        QVERIFY(!QFile::exists(ExamJournal::FilePath()));
+        QCOMPARE(scoreRows(), 1);
     }
 
     // Practice and exam each keep the table of their own question: an answer

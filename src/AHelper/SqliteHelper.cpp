@@ -53,20 +53,42 @@ bool ExecSQL(const QString &sql, const QString &dbPath, const QVariantList &para
     return ExecTogether({{sql, params}}, dbPath);
 }
 
+namespace {
+
+// Runs statements as one transaction on the file now at dbPath; throws
+// SqliteError on failure.
+void execOnCurrentFile(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
+{
+    // A file replaced while the write waited for its lock is opened anew
+    // and the write repeated there; a file replaced again and again is
+    // taken to be busy.
+    for (int attempt = 0; !open(dbPath).ExecTogether(statements); ++attempt) {
+        if (attempt == 2)
+            throw SqliteError(u"题库文件在写入时被反复替换"_s, SQLITE_BUSY);
+    }
+}
+
+} // namespace
+
 bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
 {
     try {
-        // A file replaced while the write waited for its lock is opened anew
-        // and the write repeated there; a file replaced again and again is
-        // taken to be busy.
-        for (int attempt = 0; !open(dbPath).ExecTogether(statements); ++attempt) {
-            if (attempt == 2)
-                throw SqliteError(u"题库文件在写入时被反复替换"_s, SQLITE_BUSY);
-        }
+        execOnCurrentFile(statements, dbPath);
         return true;
     } catch (const SqliteError &error) {
         tellFailure(error, dbPath);
         return false;
+    }
+}
+
+QString TryExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
+{
+    try {
+        execOnCurrentFile(statements, dbPath);
+        return {};
+    } catch (const SqliteError &error) {
+        const QString cause = WriteFailureCause(error);
+        return cause.isEmpty() ? error.message() : cause;
     }
 }
 

@@ -27,6 +27,10 @@ bool ExecSQL(const QString &sql, const QString &dbPath = kDataFile, const QVaria
 // Runs statements (text, parameters) as one transaction: all or nothing.
 // Failures as ExecSQL.
 bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath = kDataFile);
+// As ExecTogether, but tells nothing: returns why it failed (in Chinese where
+// the cause is the file: "磁盘空间已满", "题库文件是只读的" …), empty on
+// success. For callers that must keep something when a write fails.
+QString TryExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath = kDataFile);
 bool InsertSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 bool UpdateSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 bool DeleteSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});

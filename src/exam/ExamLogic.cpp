@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QTime>
+#include <QUuid>
 
 #include <utility>
 
@@ -141,13 +142,42 @@ QString ResultMessage(int score)
     return u"恭喜您，本次考试得"_s + QString::number(score) + u"分，\n通过了！请再接再厉！"_s;
 }
 
-bool SaveScore(int carId, const Result &result, const QDateTime &at)
+QString SaveScore(int carId, const Result &result, const QString &paperId, const QDateTime &at)
 {
-    const QString sql = u" insert into tb_score(Car, Score, RightCount, WrongCount, RightPercent, CreateTime ) \r\n"
-                        " values(?,?,?,?,?,?)\r\n"_s;
-    return SqliteHelper::InsertSQL(sql, kDataFile,
-                                   {carId, result.score, result.rightCount, result.wrongCount, result.rightPercent,
-                                    at.toString(u"yyyy-MM-dd HH:mm:ss"_s)});
+    QList<QPair<QString, QVariantList>> statements{
+        {u" insert into tb_score(Car, Score, RightCount, WrongCount, RightPercent, CreateTime ) \r\n"
+         " values(?,?,?,?,?,?)\r\n"_s,
+         {carId, result.score, result.rightCount, result.wrongCount, result.rightPercent,
+          at.toString(u"yyyy-MM-dd HH:mm:ss"_s)}}};
+    if (!paperId.isEmpty()) {
+        // Banks built before papers had ids get the table on first use. The
+        // key makes a second row for the same paper fail the whole transaction.
+        statements.prepend({u"create table if not exists tb_exam_paper (PaperID text primary key, ScoreID integer)"_s, {}});
+        statements.append({u"insert into tb_exam_paper(PaperID, ScoreID) values(?, last_insert_rowid())"_s, {paperId}});
+    }
+    return SqliteHelper::TryExecTogether(statements);
+}
+
+bool IsPaperStored(const QString &paperId)
+{
+    if (paperId.isEmpty())
+        return false;
+    try {
+        if (SqliteHelper::GetTable(u"select count(*) as n from sqlite_master where type = 'table' and name = 'tb_exam_paper'"_s)
+                .FieldAsInteger(u"n"_s)
+            == 0)
+            return false;
+        return SqliteHelper::GetTable(u"select count(*) as n from tb_exam_paper where PaperID = ?"_s, kDataFile, {paperId})
+                   .FieldAsInteger(u"n"_s)
+            > 0;
+    } catch (const SqliteError &) {
+        return false; // an unreadable bank: the paper is offered, not lost
+    }
+}
+
+QString NewPaperId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 } // namespace ExamLogic

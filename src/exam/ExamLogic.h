@@ -74,8 +74,15 @@ QString ScoreCaption(int score);
 // The result sheet's message, two lines, pass or fail.
 QString ResultMessage(int score);
 
-// Stores one result row in tb_score, CreateTime as "yyyy-MM-dd HH:mm:ss".
-// A failure is told in a message box and gives false.
-bool SaveScore(int carId, const Result &result, const QDateTime &at = QDateTime::currentDateTime());
+// Stores one result row in tb_score, CreateTime as "yyyy-MM-dd HH:mm:ss",
+// and with it (same transaction) the paper's id in tb_exam_paper, so that a
+// paper is stored once however often it is handed in or resumed. Nothing is
+// told: returns why it failed (Chinese), empty once stored.
+QString SaveScore(int carId, const Result &result, const QString &paperId,
+                  const QDateTime &at = QDateTime::currentDateTime());
+// True when the score of the paper with this id is stored already.
+bool IsPaperStored(const QString &paperId);
+// A new paper's id.
+QString NewPaperId();
 
 } // namespace ExamLogic

@@ -237,7 +237,7 @@ bool TfrmExam::setStringGridContent(const QString &sql)
     for (int number = 1; !paper.Eof(); ++number, paper.Next())
         texts << SheetCell::newCellText(number, paper.FieldAsString(u"id"_s), paper.FieldAsString(u"TableName"_s));
 
-    LoadPaper(texts, CurrentBank.CarID, ExamLogic::kExamTime, 1);
+    LoadPaper(texts, CurrentBank.CarID, ExamLogic::kExamTime, 1, ExamLogic::NewPaperId());
     return true;
 }
 
@@ -266,13 +266,18 @@ bool TfrmExam::ResumePaper(const ExamJournal::State &state)
         return false;
 
     // Back where the learner was: the first question still open.
-    LoadPaper(texts, state.carId, ExamJournal::TimeText(state.remainingSeconds), firstOpen > 0 ? firstOpen : 1);
+    // A journal from before papers had ids gets one now.
+    LoadPaper(texts, state.carId, ExamJournal::TimeText(state.remainingSeconds), firstOpen > 0 ? firstOpen : 1,
+              state.paperId.isEmpty() ? ExamLogic::NewPaperId() : state.paperId);
     return true;
 }
 
-void TfrmExam::LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number)
+void TfrmExam::LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number,
+                         const QString &paperId)
 {
     m_paperCarId = carId;
+    m_paperId = paperId;
+    m_scoreUnsaved = false;
     m_picPath = PicPathOf(carId);
     m_startTime = startTime;
     FTestCount = int(texts.size());
@@ -332,8 +337,10 @@ void TfrmExam::FormClose()
 {
     tmTimeout->stop();
     StopSpeech();
-    // A paper given up is not offered again.
-    ExamJournal::Remove();
+    // A paper given up is not offered again; one whose score could not be
+    // stored is, so the score is not lost.
+    if (!m_scoreUnsaved)
+        ExamJournal::Remove();
 }
 
 QStringList TfrmExam::PaperCells() const
@@ -353,6 +360,7 @@ void TfrmExam::SaveJournal()
         return;
     ExamJournal::State state;
     state.carId = m_paperCarId;
+    state.paperId = m_paperId;
     state.remainingSeconds = ExamJournal::SecondsOf(lblTimeout->text());
     const QStringList cells = PaperCells();
     state.questions.reserve(cells.size());
@@ -577,6 +585,10 @@ void TfrmExam::AnswerTest(const QString &choice)
 
 void TfrmExam::btnSubmitClick()
 {
+    if (m_scoreUnsaved) {
+        StoreHandedInScore();
+        return;
+    }
     if (FIsSubmit) {
         close();
         return;
@@ -608,21 +620,41 @@ void TfrmExam::SubmitPaper()
     }
     const ExamLogic::Result result = ExamLogic::ScorePaper(cells, FTestCount);
     m_handedInCells = cells;
+    m_handedInResult = result;
     lblScore->setText(ExamLogic::ScoreCaption(result.score));
     lblScore->show();
-    ExamLogic::SaveScore(m_paperCarId, result);
-    // Removed only once the result is stored: a crash before that keeps the paper.
-    if (!ExamJournal::Remove())
-        DialogHelper::ShowOnce(u"exam-journal-left"_s,
-                               u"已交卷，但考试进度文件“%1”无法删除，下次启动时请选择不继续这份试卷。"_s.arg(
-                                   QDir::toNativeSeparators(ExamJournal::FilePath())));
-
+    btnSubmit->setText(u"重新考试"_s);
     if (!m_score) {
         m_score = new TfrmScore(this);
         connect(m_score, &TfrmScore::reviewRequested, this, &TfrmExam::ReviewWrongQuestions);
     }
     m_score->ShowResult(ExamLogic::ResultMessage(result.score), result.wrongCount);
+    StoreHandedInScore();
+}
+
+bool TfrmExam::StoreHandedInScore()
+{
+    // A paper stored before (the program ended before its journal was
+    // removed) is not stored again.
+    const QString why = ExamLogic::IsPaperStored(m_paperId)
+        ? QString()
+        : ExamLogic::SaveScore(m_paperCarId, m_handedInResult, m_paperId);
+    m_scoreUnsaved = !why.isEmpty();
+    if (m_scoreUnsaved) {
+        // The journal stays: the paper is offered again at the next start.
+        btnSubmit->setText(u"再次交卷"_s);
+        DialogHelper::ShowNotice(
+            u"本次考试成绩没有保存：%1。\n\n试卷和答案都已保留。问题解决后点“再次交卷”即可保存成绩；"
+            "如果现在关闭考试或程序，下次启动时会提示继续这份试卷，再交卷即可。"_s.arg(why));
+        return false;
+    }
     btnSubmit->setText(u"重新考试"_s);
+    // Removed only once the result is stored: a crash before that keeps the paper.
+    if (!ExamJournal::Remove())
+        DialogHelper::ShowOnce(u"exam-journal-left"_s,
+                               u"已交卷，但考试进度文件“%1”无法删除，下次启动时请选择不继续这份试卷。"_s.arg(
+                                   QDir::toNativeSeparators(ExamJournal::FilePath())));
+    return true;
 }
 
 void TfrmExam::ReviewWrongQuestions()

@@ -2,6 +2,7 @@
 
 #include "AnswerLogic.h"
 #include "ExamJournal.h"
+#include "ExamLogic.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -88,7 +89,10 @@ protected:
 
 private:
     // Puts a paper's cells on the sheet for bank carId and shows question number.
-    void LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number);
+    void LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number, const QString &paperId);
+    // Stores the handed-in paper's score and then removes its journal; when
+    // the score cannot be stored, keeps the journal and says why.
+    bool StoreHandedInScore();
     void CreateControls();
     void FormShow();
     void FormClose();
@@ -157,6 +161,11 @@ private:
     // Taken when the paper is loaded, so a bank chosen meanwhile in the main
     // window cannot change how this paper is marked, stored or shown.
     int m_paperCarId = 0;
+    QString m_paperId;
+    // The result as handed in, and whether storing it failed (then 交卷
+    // stores it again, and the journal is kept until it is stored).
+    ExamLogic::Result m_handedInResult;
+    bool m_scoreUnsaved = false;
     QString m_picPath;
     // The cells as they were scored: answers taken after handing in do not
     // change which questions the paper got wrong.

@@ -157,6 +157,11 @@ bool TfrmNotice::OfferUnfinishedExam()
     case ExamJournal::Found::Whole:
         break;
     }
+    // Handed in and stored already; only the journal's removal was cut off.
+    if (ExamLogic::IsPaperStored(state.paperId)) {
+        ExamJournal::Remove();
+        return false;
+    }
 
     QString title;
     try {

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -76,6 +77,7 @@ QByteArray ToJson(const State &state)
     const QJsonObject root{{u"format"_s, kFormat},
                            {u"version"_s, kVersion},
                            {u"car"_s, state.carId},
+                           {u"paper"_s, state.paperId},
                            {u"remaining"_s, state.remainingSeconds},
                            {u"count"_s, int(state.questions.size())},
                            {u"questions"_s, questions}};
@@ -97,6 +99,11 @@ bool FromJson(const QByteArray &json, State *state, QString *why)
     if (car < 1 || car > 7 || !IsValidCarID(int(car)))
         return fail(why, u"题库编号无效"_s);
     read.carId = int(car);
+    const QJsonValue paper = root.value(u"paper"_s);
+    static const QRegularExpression paperIdForm(u"^[0-9A-Za-z-]{0,64}$"_s);
+    if (!paper.isUndefined() && (!paper.isString() || !paperIdForm.match(paper.toString()).hasMatch()))
+        return fail(why, u"试卷编号无效"_s);
+    read.paperId = paper.toString();
     const qint64 remaining = wholeNumber(root.value(u"remaining"_s), 1);
     if (remaining < 1 || remaining > kMaxSeconds)
         return fail(why, u"剩余时间无效"_s);

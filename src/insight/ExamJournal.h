@@ -23,6 +23,9 @@ struct Entry
 struct State
 {
     int carId = 0;
+    // Stored with the score, so a paper handed in is never stored twice; empty
+    // in journals written before papers had ids.
+    QString paperId;
     int remainingSeconds = 0;
     QList<Entry> questions;
 
