@@ -429,7 +429,8 @@ private slots:
         QTest::addColumn<QString>("marks");       // tb_km1_chapter1 after the rebuild
         QTest::addColumn<int>("byId");
         QTest::newRow("corrected in the editor, sources unchanged")
-            << QStringList{u"甲题"_s, u"乙题"_s, u"丙题"_s} << u"甲题（改正）"_s << QStringList{u"甲题"_s, u"乙题"_s, u"丙题"_s}
+            << QStringList{u"甲题"_s, u"乙题"_s, u"丙题"_s} << u"甲题（改正）"_s
+            << QStringList{u"甲题"_s, u"乙题"_s, u"丙题"_s}
             << u"1 甲题 1/1/2 | 2 乙题 1/0/0 | 3 丙题 0/0/0"_s << 1;
         QTest::newRow("reworded in the sources")
             << QStringList{u"甲题"_s, u"乙题"_s} << QString() << QStringList{u"甲题（新说法）"_s, u"乙题"_s}

@@ -94,16 +94,18 @@ bool carryMarks(Db &db, const SourceTable &table, const QList<PreviousQuestion> 
 {
     QHash<QString, qsizetype> byText;
     QHash<int, qsizetype> byId;
-    for (qsizetype i = 0; i < previous.size(); ++i) {
-        byText.insert(previous[i].question, byText.value(previous[i].question, i)); // the first row wins
-        if (previous[i].id >= 0)
-            byId.insert(previous[i].id, byId.value(previous[i].id, i));
+    for (qsizetype i = 0; i < previous.size(); ++i) { // the first row wins
+        if (!byText.contains(previous[i].question))
+            byText.insert(previous[i].question, i);
+        if (previous[i].id >= 0 && !byId.contains(previous[i].id))
+            byId.insert(previous[i].id, i);
     }
     QSet<QString> texts;
     for (const SourceQuestion &q : table.questions)
         texts.insert(q.question);
 
-    const QByteArray sql = "UPDATE " + table.tableName.toLatin1() + " SET isDid = ?, isWrong = ?, WrongTimes = ? WHERE id = ?";
+    const QByteArray sql =
+        "UPDATE " + table.tableName.toLatin1() + " SET isDid = ?, isWrong = ?, WrongTimes = ? WHERE id = ?";
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         error = u"%1: %2"_s.arg(table.tableName, db.error());

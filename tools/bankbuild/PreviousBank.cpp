@@ -62,8 +62,8 @@ QString busyText(const QString &path, int busyTimeoutMs)
 
 QString failedText(const QString &path, const QString &detail)
 {
-    return u"无法读取原有的题库文件“%1”：%2。没有生成新题库，原有的文件原样保留。"_s.arg(QDir::toNativeSeparators(path),
-                                                                                       detail);
+    return u"无法读取原有的题库文件“%1”：%2。没有生成新题库，原有的文件原样保留。"_s.arg(
+        QDir::toNativeSeparators(path), detail);
 }
 
 bool isLock(int rc)
@@ -83,7 +83,7 @@ PreviousBank::PreviousBank(const QString &path, const QByteArray &key, int busyT
     // is rolled back, as the program itself would do on its next start.
     if (const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         rc != SQLITE_OK) {
-        m_refusal = failedText(path, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        m_refusal = failedText(path, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
         close();
         return;
     }
@@ -140,7 +140,8 @@ bool PreviousBank::lock(QString &error)
     if ((rc & 0xff) == SQLITE_READONLY)
         rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        error = isLock(rc) ? busyText(m_path, m_busyTimeoutMs) : failedText(m_path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        error = isLock(rc) ? busyText(m_path, m_busyTimeoutMs)
+                           : failedText(m_path, QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
