@@ -1,6 +1,6 @@
 #include "WorkbookReader.h"
 
-#include "Platform.h"
+#include "ProcessHelper.h"
 #include "StringHelper.h"
 #include "XlsRecords.h"
 
@@ -594,7 +594,7 @@ bool WorkbookReader::readXls(const QString &path, const QString &sheet)
     // such a file is told as damaged and the program goes on.
     const Limits limits = m_limits;
     QByteArray bytes;
-    const bool finished = Platform::RunIsolated(
+    const bool finished = ProcessHelper::RunIsolated(
         [&] {
             XlsSheet read;
             try {

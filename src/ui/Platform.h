@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 // The few things that differ between operating systems.
 namespace Platform {
 
@@ -44,10 +42,5 @@ QString DesktopShortcutPath();
 
 // Opens a web address in the user's browser; false when there is none to open it.
 bool OpenUrl(const QUrl &url);
-
-// Runs work in a child process where the system has them, so that a library
-// crashing inside work cannot end the program, and gives back work's bytes.
-// False when work did not finish (the child crashed). Elsewhere work runs here.
-bool RunIsolated(const std::function<QByteArray()> &work, QByteArray &result);
 
 } // namespace Platform
