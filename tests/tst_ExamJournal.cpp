@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -484,6 +485,44 @@ private slots:
         QVERIFY(!examOf(p) || !examOf(p)->isVisible());
         QVERIFY(!QFile::exists(ExamJournal::FilePath()));
         QCOMPARE(scoreRows(), 1);
+    }
+
+    // A subject-four paper resumed while bank 1 is practised is reviewed in
+    // its own bank: its title and chapters, every question shown.
+    void review_ofAPaperOfAnotherBank_isShownInThatBank()
+    {
+        TestBank bank(examQuestions());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        QByteArray journal;
+        {
+            ProgramDriver p(bank, kQuiet + u"\nCurrentCar=6"_s);
+            TfrmExam *exam = startExam(p);
+            for (int n = 1; n <= 5; ++n)
+                answer(exam, n, n % 2 == 0);
+            journal = readFile(ExamJournal::FilePath());
+        }
+        QVERIFY(writeFile(ExamJournal::FilePath(), journal));
+        QVERIFY(writeTextFile(bank.configPath(), u"[Main]\n"_s + kQuiet + u"\nCurrentCar=1\n"_s));
+        DialogHelper::TakeShown();
+        DialogHelper::AnswerNext(QMessageBox::Yes);
+        ProgramDriver p(bank);
+        TfrmExam *exam = examOf(p);
+        QVERIFY(exam && exam->isVisible());
+        QCOMPARE(CurrentBank.CarID, 1);
+        exam->SubmitPaper();
+        exam->ReviewWrongQuestions();
+
+        const QString title = SqliteHelper::GetTable(u"select Title from vb_StatCar where id = 6"_s).FieldAsString(u"Title"_s);
+        QVERIFY2(p.text(u"lblCarTitle"_s).startsWith(title) && p.text(u"lblCarTitle"_s).endsWith(u"［本次错题］"_s),
+                 qPrintable(p.text(u"lblCarTitle"_s)));
+        QCOMPARE(p.window->FTestCount, 48); // three wrong and 45 not answered
+        const QString chapter = SqliteHelper::GetTable(u"select Title from vb_km4_chapter where id = 1"_s).FieldAsString(u"Title"_s);
+        for (int n = 1; n <= p.window->FTestCount; ++n) {
+            p.clickCell(n);
+            QCOMPARE(p.window->FIndex, n);
+            QVERIFY(p.text(u"lblQuestion"_s).startsWith(QString::number(n)));
+            QVERIFY(p.find<QGroupBox>(u"gbAnswerArea"_s)->title().contains(chapter));
+        }
     }
 
     // Practice and exam each keep the table of their own question: an answer

@@ -190,7 +190,9 @@ private slots:
         QCOMPARE(CurrentBank.CarID, 1);
     }
 
-    void blankKeyword_onlyMakesTheChosenBankCurrent()
+    // A search has its own bank: neither a blank nor a real keyword changes
+    // the current bank or the practice list and its title.
+    void search_leavesThePracticeAndItsBankAlone()
     {
         TestBank bank(searchBank());
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
@@ -202,16 +204,20 @@ private slots:
         search.btnSearchClick();
         QCOMPARE(search.RowCount(), 3);
 
+        const QString practiceTitle = p.text(u"lblCarTitle"_s);
+        QVERIFY(practiceTitle.endsWith(u"［顺序练习］"_s));
         search.findChild<QRadioButton *>(u"rbCar5"_s)->setChecked(true);
-        QCOMPARE(CurrentBank.CarID, 1); // choosing alone changes nothing
         search.findChild<QLineEdit *>(u"edtKeyword"_s)->setText(u"   "_s);
         search.btnSearchClick();
-        QCOMPARE(CurrentBank.CarID, 6);
-        QCOMPARE(CurrentBank.TestTable, u"vb_km4"_s);
-        const QString title = SqliteHelper::GetTable(u"select Title from vb_StatCar where id = 6"_s).FieldAsString(u"Title"_s);
-        QCOMPARE(p.text(u"lblCarTitle"_s), title + u"题库共 2 题"_s);
-        QCOMPARE(search.RowCount(), 3);
-        QCOMPARE(search.findChild<QLabel *>(u"lblCount"_s)->text(), u"3"_s);
+        search.findChild<QLineEdit *>(u"edtKeyword"_s)->setText(u"停车"_s);
+        search.btnSearchClick();
+        QCOMPARE(search.searchedBank().CarID, 6);
+        QCOMPARE(CurrentBank.CarID, 1);
+        QCOMPARE(p.text(u"lblCarTitle"_s), practiceTitle);
+        // Ordered practice goes on saving its position.
+        p.clickCell(3);
+        p.key(Qt::Key_A);
+        QCOMPARE(p.setting(u"LastTestID1"_s), u"3"_s);
 
         // Shown again later, the window opens on whatever bank is current then.
         search.hide();

@@ -32,18 +32,29 @@ bool IsValidCarID(int carId)
     return carId >= 1 && carId <= 7;
 }
 
+TCurrentBank BankOf(int carId)
+{
+    TCurrentBank names;
+    names.CarID = carId;
+    if (!IsValidCarID(carId))
+        return names;
+    const QString base = QString::fromLatin1(kBanks[carId - 1].base);
+    names.TestTable = base;
+    names.ExamTable = base + u"_exam"_s;
+    names.ChapterTable = base + u"_chapter"_s;
+    names.SpecialTable = base + u"_special"_s;
+    names.PicPath = PicPathOf(carId);
+    return names;
+}
+
 void SetCurrentBank(int carId)
 {
-    CurrentBank.CarID = carId;
-    if (!IsValidCarID(carId))
+    if (!IsValidCarID(carId)) {
+        // The other names keep their previous values.
+        CurrentBank.CarID = carId;
         return;
-    const BankNames &bank = kBanks[carId - 1];
-    const QString base = QString::fromLatin1(bank.base);
-    CurrentBank.TestTable = base;
-    CurrentBank.ExamTable = base + u"_exam"_s;
-    CurrentBank.ChapterTable = base + u"_chapter"_s;
-    CurrentBank.SpecialTable = base + u"_special"_s;
-    CurrentBank.PicPath = PicPathOf(carId);
+    }
+    CurrentBank = BankOf(carId);
 }
 
 QString PicPathOf(int carId)

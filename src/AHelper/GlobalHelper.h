@@ -58,6 +58,9 @@ inline const QString kDataFile = QStringLiteral("Data\\Data.dll");
 // Makes bank carId (1..7) current. Any other id is stored, but the table
 // names and the picture folder keep their previous values.
 void SetCurrentBank(int carId);
+// The names of bank carId (1..7) without making it current; only CarID is
+// set for any other id.
+TCurrentBank BankOf(int carId);
 
 // True for the catalogue ids 1..7.
 bool IsValidCarID(int carId);

@@ -463,6 +463,7 @@ void TfrmMain::FormShow()
         ShowCartTitle();
         TellIfBankNotWritable();
         setStringGridContent(QString());
+        m_listSavesPosition = true;
         AppendModeText(u"［顺序练习］"_s);
     } catch (const SqliteError &error) {
         // The question label keeps its design caption.
@@ -583,6 +584,8 @@ void TfrmMain::setStringGridContent(const QString &sql)
                                   : sql;
     SqliteTable result = SqliteHelper::GetTable(statement);
     m_bankGeneration = SqliteHelper::BankGeneration();
+    m_listBank = CurrentBank;
+    m_listSavesPosition = false;
 
     QStringList cells;
     cells.reserve(result.RowCount());
@@ -602,7 +605,7 @@ void TfrmMain::setStringGridContent(const QString &sql)
         return;
     }
 
-    const QString key = u"LastTestID"_s + QString::number(CurrentBank.CarID);
+    const QString key = u"LastTestID"_s + QString::number(m_listBank.CarID);
     const int saved = IniHelper::ReadIniInteger(u"Main"_s, key, 0, kConfigFile);
     int start = 1;
     if (FOfferResume && saved > 10
@@ -670,9 +673,9 @@ void TfrmMain::ShowCurrentCell()
 void TfrmMain::SaveLastTestID()
 {
     // Only ordered practice of the whole bank: the chapter, topic, wrong and
-    // undone lists in order ("［章节练习 - 顺序练习］") number their own questions.
-    if (lblCarTitle->text().endsWith(u"［顺序练习］"_s))
-        IniHelper::WriteIniInteger(u"Main"_s, u"LastTestID"_s + QString::number(CurrentBank.CarID), FIndex,
+    // undone lists in order number their own questions.
+    if (m_listSavesPosition)
+        IniHelper::WriteIniInteger(u"Main"_s, u"LastTestID"_s + QString::number(m_listBank.CarID), FIndex,
                                    kConfigFile);
 }
 
@@ -735,9 +738,9 @@ void TfrmMain::ShowTest()
         return;
     FollowReplacedBank();
     // The table name comes from the cell; only a plain name goes into a statement.
-    if (!SqliteHelper::IsPlainIdentifier(FTableName) || !SqliteHelper::IsPlainIdentifier(CurrentBank.ChapterTable))
+    if (!SqliteHelper::IsPlainIdentifier(FTableName) || !SqliteHelper::IsPlainIdentifier(m_listBank.ChapterTable))
         throw SqliteError(u"答题卡中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(FTableName));
-    const QStringList sql{u" select * "_s, u" from "_s + FTableName + u" a,"_s + CurrentBank.ChapterTable + u" b "_s,
+    const QStringList sql{u" select * "_s, u" from "_s + FTableName + u" a,"_s + m_listBank.ChapterTable + u" b "_s,
                           u" where a.ChapterID = b.ID "_s, u" and a.id = ?"_s};
     const SqliteTable row = SqliteHelper::GetTable(sql.join(u'\n'), kDataFile, {FTestID});
     if (row.RowCount() == 0)
@@ -795,7 +798,7 @@ void TfrmMain::ShowTest()
 void TfrmMain::ShowPicture(const QString &picName)
 {
     const QString name = picName.toLower();
-    const QString path = CurrentBank.PicPath + picName;
+    const QString path = m_listBank.PicPath + picName;
     const bool exists = isPlainFileName(picName) && QFileInfo(path).isFile();
     const bool still = name.contains(u"jpg"_s);
     const bool animated = name.contains(u"gif"_s);
@@ -1137,6 +1140,7 @@ void TfrmMain::StartWholeBankPractice(bool ordered)
     const QStringList sql{u" select id, TableName "_s, u" from "_s + CurrentBank.TestTable,
                           ordered ? u" order by ChapterID asc, id  asc "_s : u" order by random() "_s};
     setStringGridContent(sql.join(u'\n'));
+    m_listSavesPosition = ordered;
     AppendModeText(ordered ? u"［顺序练习］"_s : u"［随机练习］"_s);
 }
 

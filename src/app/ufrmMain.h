@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnswerLogic.h"
+#include "GlobalHelper.h"
 #include "PracticeHost.h"
 
 #include <QMainWindow>
@@ -246,5 +247,10 @@ private:
     QRect m_autoPictureGeometry; // where the window last placed the picture
     bool m_movingFocus = false;
     int m_bankGeneration = 0; // of the bank file the sheet's ids come from
+    // The bank the sheet's list was drawn from: its chapters, pictures and
+    // saved position, whatever bank another window makes current later.
+    TCurrentBank m_listBank;
+    // Only ordered practice of the whole bank saves its position.
+    bool m_listSavesPosition = false;
     bool m_questionShown = false; // selection changes made by MoveFocus show nothing by themselves
 };

@@ -663,6 +663,10 @@ void TfrmExam::ReviewWrongQuestions()
     if (sql.isEmpty() || !m_host)
         return;
     try {
+        // The paper's questions are practised in the paper's own bank (a
+        // resumed paper may be of another bank than the one practised).
+        if (m_paperCarId != CurrentBank.CarID)
+            SetCurrentBank(m_paperCarId);
         m_host->SetOfferResume(false);
         m_host->ShowCartTitle();
         m_host->setStringGridContent(sql);

@@ -260,9 +260,9 @@ void TfrmTestSearch::btnSearchClick()
     const int carId = m_carButtons->checkedId() + 1;
     if (!IsValidCarID(carId))
         return;
-    SetCurrentBank(carId);
-    if (m_host)
-        m_host->ShowCartTitle();
+    // The search has a bank of its own: the practice list, its title and
+    // the current bank stay as they are.
+    const TCurrentBank searched = BankOf(carId);
 
     const QString keyword = TestSearch::Keyword(edtKeyword->text());
     if (keyword.isEmpty())
@@ -272,14 +272,14 @@ void TfrmTestSearch::btnSearchClick()
         return;
     }
     const TestSearch::Statement statement = TestSearch::SearchStatement(
-        CurrentBank.TestTable, CurrentBank.ChapterTable, keyword,
+        searched.TestTable, searched.ChapterTable, keyword,
         {chkOptionA->isChecked(), chkOptionB->isChecked(), chkOptionC->isChecked(), chkOptionD->isChecked()});
     // A failing query ends the search here; the grid keeps its rows.
     SqliteTable found = SqliteHelper::GetTable(statement.text, kDataFile, statement.params);
 
     EnsureViewer();
     m_view->fTestCount = found.RowCount();
-    m_searchedBank = CurrentBank;
+    m_searchedBank = searched;
 
     QList<QStringList> rows;
     rows.reserve(found.RowCount());
