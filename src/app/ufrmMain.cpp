@@ -96,12 +96,6 @@ QWidget *makeRow(const QString &name, QWidget *parent, const QList<QPushButton *
     return row;
 }
 
-// A picture name is a plain file name; anything that could leave the picture
-// folder counts as missing.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u".."_s);
-}
 
 } // namespace
 
@@ -797,22 +791,7 @@ void TfrmMain::ShowTest()
 
 void TfrmMain::ShowPicture(const QString &picName)
 {
-    const QString name = picName.toLower();
-    const QString path = m_listBank.PicPath + picName;
-    const bool exists = isPlainFileName(picName) && QFileInfo(path).isFile();
-    const bool still = name.contains(u"jpg"_s);
-    const bool animated = name.contains(u"gif"_s);
-    if (exists && still)
-        imgTest->setStillPicture(path);
-    else if (exists && animated)
-        imgTest->setAnimation(path);
-    else
-        imgTest->clearPicture();
-    // A question that needs its picture says which one is missing or broken
-    // instead of showing none at all.
-    if ((still || animated) && imgTest->currentPixmap().isNull())
-        imgTest->setMissingPicture(picName);
-    if (imgTest->currentPixmap().isNull()) {
+    if (!imgTest->showQuestionPicture(m_listBank.PicPath, picName)) {
         imgTest->hide();
     } else {
         imgTest->show();

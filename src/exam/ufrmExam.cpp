@@ -75,12 +75,6 @@ QGroupBox *makeGroup(const QString &name, const QString &title, QWidget *parent,
     return group;
 }
 
-// A picture name is a plain file name; anything that could leave the picture
-// folder counts as missing.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u".."_s);
-}
 
 } // namespace
 
@@ -502,21 +496,7 @@ void TfrmExam::ShowAnswerState()
 
 void TfrmExam::ShowPicture(const QString &picName)
 {
-    const QString name = picName.toUpper();
-    const QString path = m_picPath + picName;
-    const bool exists = isPlainFileName(picName) && QFileInfo(path).isFile();
-    const bool still = name.contains(u"JPG"_s);
-    const bool animated = !still && name.contains(u"GIF"_s);
-    if (exists && still)
-        imgTest->setStillPicture(path);
-    else if (exists && animated)
-        imgTest->setAnimation(path);
-    else
-        imgTest->clearPicture();
-    // A question that needs its picture says which one is missing or broken.
-    if ((still || animated) && imgTest->currentPixmap().isNull())
-        imgTest->setMissingPicture(picName);
-    const bool shown = !imgTest->currentPixmap().isNull();
+    const bool shown = imgTest->showQuestionPicture(m_picPath, picName);
     imgTest->setVisible(shown);
     lblQuestion->setFixedWidth(shown ? kQuestionWidthBesidePicture : kQuestionWidth);
 }

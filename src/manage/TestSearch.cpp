@@ -86,14 +86,4 @@ QString ViewText(const SqliteTable &row)
     return labelled.join(u"\n\n"_s) + u'\n';
 }
 
-PictureKind PictureKindOf(const QString &picName)
-{
-    const QString name = picName.toLower();
-    if (name.contains(u"jpg"_s))
-        return PictureKind::Still;
-    if (name.contains(u"gif"_s))
-        return PictureKind::Animation;
-    return PictureKind::None;
-}
-
 } // namespace TestSearch

@@ -44,9 +44,4 @@ bool IsJudgement(const QString &answer);
 // The viewer's labelled text of the current row of a question result.
 QString ViewText(const SqliteTable &row);
 
-// How a picture name is shown: a still picture (jpg), an animation (gif), or
-// none; letter case does not matter.
-enum class PictureKind { None, Still, Animation };
-PictureKind PictureKindOf(const QString &picName);
-
 } // namespace TestSearch

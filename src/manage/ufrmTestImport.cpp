@@ -1,6 +1,7 @@
 #include "ufrmTestImport.h"
 
 #include "DialogHelper.h"
+#include "PictureBox.h"
 #include "SqliteHelper.h"
 #include "mohe_config.h"
 
@@ -67,7 +68,7 @@ QString expandHome(const QString &path)
 // plain file name or the file cannot be read.
 QString readablePicture(const QString &folder, const QString &name)
 {
-    if (name.contains(u'/') || name.contains(u'\\') || name == u"."_s || name == u".."_s)
+    if (!IsPlainFileName(name))
         return {};
     const QString path = QDir(folder).filePath(name);
     QFile file(path);

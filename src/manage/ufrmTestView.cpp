@@ -23,12 +23,6 @@ namespace {
 
 const QString kMsg = u"提示: "_s;
 
-// A picture name is a plain file name; anything that could leave the picture
-// folder counts as missing.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u".."_s);
-}
 
 } // namespace
 
@@ -185,19 +179,7 @@ void TfrmTestView::ShowTestView(const QString &aTestID, const QString &aTableNam
 
 void TfrmTestView::ShowPicture(const QString &picName, const QString &folder)
 {
-    const TestSearch::PictureKind kind = TestSearch::PictureKindOf(picName);
-    const QString path = folder + picName;
-    const bool exists = isPlainFileName(picName) && QFileInfo(path).isFile();
-    if (kind == TestSearch::PictureKind::Still && exists)
-        imgTest->setStillPicture(path);
-    else if (kind == TestSearch::PictureKind::Animation && exists)
-        imgTest->setAnimation(path);
-    else
-        imgTest->clearPicture();
-    // A question that needs a picture says which one is missing or unreadable.
-    if (kind != TestSearch::PictureKind::None && imgTest->currentPixmap().isNull())
-        imgTest->setMissingPicture(picName);
-    imgTest->setVisible(!imgTest->currentPixmap().isNull());
+    imgTest->setVisible(imgTest->showQuestionPicture(folder, picName));
     PlacePicture();
 }
 

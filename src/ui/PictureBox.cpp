@@ -1,5 +1,6 @@
 #include "PictureBox.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
@@ -64,6 +65,38 @@ void PictureBox::setMissingPicture(const QString &name)
     m_missingName = name;
     setAccessibleName(u"图片缺失："_s + name);
     update();
+}
+
+PictureKind PictureKindOf(const QString &picName)
+{
+    const QString name = picName.toLower();
+    if (name.contains(u"jpg"_s))
+        return PictureKind::Still;
+    if (name.contains(u"gif"_s))
+        return PictureKind::Animation;
+    return PictureKind::None;
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') && !name.contains(u'\\')
+        && !name.contains(QChar(0));
+}
+
+bool PictureBox::showQuestionPicture(const QString &folder, const QString &picName)
+{
+    const PictureKind kind = PictureKindOf(picName);
+    const QString path = folder + picName;
+    const bool exists = IsPlainFileName(picName) && QFileInfo(path).isFile();
+    if (exists && kind == PictureKind::Still)
+        setStillPicture(path);
+    else if (exists && kind == PictureKind::Animation)
+        setAnimation(path);
+    else
+        clearPicture();
+    if (kind != PictureKind::None && currentPixmap().isNull())
+        setMissingPicture(picName);
+    return !currentPixmap().isNull();
 }
 
 void PictureBox::clearPicture()

@@ -6,6 +6,14 @@
 class QMovie;
 class QPainter;
 
+// What a question's picture name stands for: "jpg" anywhere in it (any case)
+// a still picture, otherwise "gif" an animation, otherwise no picture.
+enum class PictureKind { None, Still, Animation };
+PictureKind PictureKindOf(const QString &picName);
+// A picture name is a plain file name: no folder part, nothing that could
+// lead out of the picture folder.
+bool IsPlainFileName(const QString &name);
+
 // The floating box that shows a question's picture or animation stretched to
 // its size, or a placeholder naming a picture that is missing. Dragging its
 // 10-pixel border band resizes it from that side or corner; dragging its
@@ -31,6 +39,10 @@ public:
     // called name is missing, drawn at whatever size the box has.
     void setMissingPicture(const QString &name);
     void clearPicture();
+    // Shows the picture picName of folder by its kind; a picture the
+    // question names that is missing or unreadable shows the placeholder, a
+    // name of no kind clears the box. True when the box shows something.
+    bool showQuestionPicture(const QString &folder, const QString &picName);
     // The still picture, the animation's current frame or the placeholder;
     // null when empty.
     QPixmap currentPixmap() const;
