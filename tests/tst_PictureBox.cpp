@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 #include "ufrmBigPic.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
@@ -76,6 +77,8 @@ private slots:
     void missingPicture_drawsPlaceholderWithName_data();
     void missingPicture_drawsPlaceholderWithName();
     void missingPicture_followsSizeAndGivesWayToPictures();
+    void questionPicture_byItsName_data();
+    void questionPicture_byItsName();
 
     void bigPic_hasCaptionAndOnlyCloseButton();
     void bigPic_fitsScreenAndCentres_data();
@@ -225,6 +228,61 @@ void tst_PictureBox::pictures_loadAndClear()
     QVERIFY(box.currentPixmap().isNull());
     box.setAnimation(dir.filePath(u"missing.gif"_s));
     QVERIFY(box.currentPixmap().isNull());
+}
+
+// One rule for every window: "jpg" anywhere in the name (any case) is a
+// still picture, else "gif" an animation; a name that could leave the picture
+// folder, or a file that is not there, shows which picture is missing.
+void tst_PictureBox::questionPicture_byItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind"); // PictureKind
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("shown"); // still, animation, missing, nothing
+    const int none = int(PictureKind::None);
+    const int still = int(PictureKind::Still);
+    const int animation = int(PictureKind::Animation);
+    QTest::newRow("still") << u"sign.jpg"_s << still << true << u"still"_s;
+    QTest::newRow("still, capitals") << u"SIGN.JPG"_s << still << true << u"missing"_s;
+    QTest::newRow("animation") << u"turn.gif"_s << animation << true << u"animation"_s;
+    QTest::newRow("jpg wins") << u"jpg.gif"_s << still << true << u"missing"_s;
+    QTest::newRow("other kind") << u"sign.png"_s << none << true << u"nothing"_s;
+    QTest::newRow("no name") << QString() << none << false << u"nothing"_s;
+    QTest::newRow("dots inside a name") << u"a..b.jpg"_s << still << true << u"missing"_s;
+    QTest::newRow("parent folder") << u"../sign.jpg"_s << still << false << u"missing"_s;
+    QTest::newRow("sub-folder") << u"x/sign.jpg"_s << still << false << u"missing"_s;
+    QTest::newRow("backslash") << u"x\\sign.jpg"_s << still << false << u"missing"_s;
+    QTest::newRow("dot dot") << u".."_s << none << false << u"nothing"_s;
+}
+
+void tst_PictureBox::questionPicture_byItsName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(bool, plain);
+    QFETCH(QString, shown);
+    QCOMPARE(int(PictureKindOf(name)), kind);
+    QCOMPARE(IsPlainFileName(name), plain);
+
+    QTemporaryDir dir;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(dir.filePath(u"sign.jpg"_s), "JPG"));
+    QVERIFY(writeFile(dir.filePath(u"turn.gif"_s), twoFrameGif()));
+    QVERIFY(QDir(dir.path()).mkdir(u"x"_s));
+    QVERIFY(image.save(dir.filePath(u"x/sign.jpg"_s), "JPG"));
+
+    PictureBox box;
+    const bool something = box.showQuestionPicture(dir.path() + u'/', name);
+    QCOMPARE(something, shown != u"nothing"_s);
+    if (shown == u"still")
+        QCOMPARE(box.currentPixmap().size(), QSize(64, 48));
+    else if (shown == u"animation")
+        QVERIFY(box.movie());
+    else if (shown == u"missing")
+        QCOMPARE(box.missingPicture(), name);
+    else
+        QVERIFY(box.currentPixmap().isNull());
 }
 
 void tst_PictureBox::missingPicture_drawsPlaceholderWithName_data()
