@@ -251,8 +251,13 @@ void TfrmTestSearch::FormKeyDown(QKeyEvent *event)
 
 void TfrmTestSearch::EnsureViewer()
 {
-    if (!m_view)
-        m_view = new TfrmTestView(this, parentWidget());
+    if (m_view)
+        return;
+    m_view = new TfrmTestView(parentWidget());
+    connect(m_view, &TfrmTestView::rowRequested, this, [this](int row) {
+        SelectRow(row);
+        sgDblClick();
+    });
 }
 
 void TfrmTestSearch::btnSearchClick()
@@ -306,7 +311,9 @@ void TfrmTestSearch::sgDblClick()
     EnsureViewer();
     m_view->fCurrentRow = row;
     m_view->m_shownIndex = QPersistentModelIndex(m_sorted->index(row - 1, 0));
-    m_view->ShowTestView(Cell(row, 1), Cell(row, TestSearchModel::kTableNameColumn));
+    // The chapter and picture folder are those of the bank the list was found
+    // in, even when the current bank has changed since.
+    m_view->ShowTestView(Cell(row, 1), Cell(row, TestSearchModel::kTableNameColumn), m_searchedBank);
     m_view->show();
     m_view->raise();
     m_view->activateWindow();

@@ -4,7 +4,6 @@
 #include "SqliteHelper.h"
 #include "TestSearch.h"
 #include "ufrmBigPic.h"
-#include "ufrmTestSearch.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -26,7 +25,7 @@ const QString kMsg = u"提示: "_s;
 
 } // namespace
 
-TfrmTestView::TfrmTestView(TfrmTestSearch *search, QWidget *owner) : QDialog(owner), m_search(search)
+TfrmTestView::TfrmTestView(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"frmTestView"_s);
     setWindowTitle(u"查看试题"_s);
@@ -157,12 +156,9 @@ void TfrmTestView::PlacePicture()
     imgTest->raise();
 }
 
-void TfrmTestView::ShowTestView(const QString &aTestID, const QString &aTableName)
+void TfrmTestView::ShowTestView(const QString &aTestID, const QString &aTableName, const TCurrentBank &bank)
 {
     lblMsg->setText(kMsg);
-    // The chapter and picture folder are those of the bank the list was found
-    // in, even when the current bank has changed since.
-    const TCurrentBank &bank = m_search->searchedBank();
     const TestSearch::Statement statement = TestSearch::QuestionStatement(aTableName, bank.ChapterTable, aTestID);
     if (statement.text.isEmpty())
         return;
@@ -219,6 +215,5 @@ void TfrmTestView::Step(int delta)
     }
     lblMsg->setText(kMsg);
     fCurrentRow = current + delta;
-    m_search->SelectRow(fCurrentRow);
-    m_search->sgDblClick();
+    emit rowRequested(fCurrentRow);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GlobalHelper.h"
+
 #include <QDialog>
 #include <QPersistentModelIndex>
 
@@ -9,20 +11,20 @@ class QPushButton;
 class QScrollArea;
 class QFrame;
 class TfrmBigPic;
-class TfrmTestSearch;
 
-// Shows one listed question of the search whole, read-only, and steps through
-// the search's list in the order the list shows it.
+// Shows one listed question of a search whole, read-only; its 上一题/下一题
+// ask the search to show the row before or after in the order the list shows.
 class TfrmTestView final : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmTestView(TfrmTestSearch *search, QWidget *owner);
+    explicit TfrmTestView(QWidget *owner);
     ~TfrmTestView() override;
 
-    // Shows question aTestID of table aTableName with the chapter it has in
-    // the searched bank. Keeps what it showed when there is no such question.
-    void ShowTestView(const QString &aTestID, const QString &aTableName);
+    // Shows question aTestID of table aTableName with the chapter and picture
+    // it has in bank (the bank the list was found in). Keeps what it showed
+    // when there is no such question.
+    void ShowTestView(const QString &aTestID, const QString &aTableName, const TCurrentBank &bank);
     void btnPrevClick();
     void btnNextClick();
     void imgTestClick();
@@ -35,6 +37,10 @@ public:
     // list is sorted and is cleared by a new search.
     QPersistentModelIndex m_shownIndex;
 
+signals:
+    // The learner stepped to this row (1..N) of the list as shown.
+    void rowRequested(int row);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -46,7 +52,6 @@ private:
     void PlacePicture();
     void Step(int delta);
 
-    TfrmTestSearch *m_search = nullptr;
     QFrame *spnl1 = nullptr;
     QLabel *lblMsg = nullptr;
     QPushButton *btnPrev = nullptr;
