@@ -1,8 +1,8 @@
 #include "IniHelper.h"
 
+#include "DataFolder.h"
 #include "DialogHelper.h"
 #include "FileHelper.h"
-#include "GlobalHelper.h"
 
 #include <QDateTime>
 #include <QDir>

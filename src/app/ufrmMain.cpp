@@ -607,7 +607,7 @@ void TfrmMain::setStringGridContent(const QString &sql)
                                     true)) {
         // A position past the end (the bank changed since) starts at the beginning.
         start = saved <= FTestCount ? saved : 1;
-        IniHelper::WriteIniString(u"Main"_s, key, u"0"_s, kConfigFile);
+        SettingsStore::SaveLastTestID(m_listBank.CarID, 0);
     }
     MoveFocus(start);
     ShowCurrentCell();
@@ -669,8 +669,7 @@ void TfrmMain::SaveLastTestID()
     // Only ordered practice of the whole bank: the chapter, topic, wrong and
     // undone lists in order number their own questions.
     if (m_listSavesPosition)
-        IniHelper::WriteIniInteger(u"Main"_s, u"LastTestID"_s + QString::number(m_listBank.CarID), FIndex,
-                                   kConfigFile);
+        SettingsStore::SaveLastTestID(m_listBank.CarID, FIndex);
 }
 
 void TfrmMain::UpdateColumnWidths()
@@ -860,7 +859,7 @@ void TfrmMain::SetQuestionSize(int size)
     QFont font = lblQuestion->font();
     font.setPointSize(Settings.QuestionSize);
     lblQuestion->setFont(font);
-    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionSize"_s, Settings.QuestionSize, kConfigFile);
+    SettingsStore::Write(&TSettings::QuestionSize, Settings.QuestionSize);
 }
 
 // ---- Answering ---------------------------------------------------------------
@@ -1143,10 +1142,10 @@ void TfrmMain::ApplyChosenQuestionFont(const QFont &font, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     lblQuestion->setPalette(palette);
     Settings.QuestionStyle = QuestionFontDialog::StyleName(font);
-    IniHelper::WriteIniString(u"Main"_s, u"QuestionName"_s, Settings.QuestionName, kConfigFile);
-    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionSize"_s, Settings.QuestionSize, kConfigFile);
-    IniHelper::WriteIniInteger(u"Main"_s, u"QuestionColor"_s, Settings.QuestionColor, kConfigFile);
-    IniHelper::WriteIniString(u"Main"_s, u"QuestionStyle"_s, Settings.QuestionStyle, kConfigFile);
+    SettingsStore::Write(&TSettings::QuestionName, Settings.QuestionName);
+    SettingsStore::Write(&TSettings::QuestionSize, Settings.QuestionSize);
+    SettingsStore::Write(&TSettings::QuestionColor, Settings.QuestionColor);
+    SettingsStore::Write(&TSettings::QuestionStyle, Settings.QuestionStyle);
 }
 
 void TfrmMain::tmClearMemoryTimer()
@@ -1167,7 +1166,7 @@ void TfrmMain::FormClose()
 {
     // A bank id outside the catalogue (a hand-edited file) is not written back.
     if (IsValidCarID(CurrentBank.CarID))
-        IniHelper::WriteIniInteger(u"Main"_s, u"CurrentCar"_s, CurrentBank.CarID, kConfigFile);
+        SettingsStore::SaveCurrentCar(CurrentBank.CarID);
 }
 
 // ---- Read-aloud and listening -------------------------------------------------

@@ -1,8 +1,7 @@
 #include "ufrmCustom.h"
 
-#include "GlobalHelper.h"
-#include "IniHelper.h"
 #include "PrefsWindow.h"
+#include "SettingsStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,29 +59,26 @@ void TfrmCustom::FormShow()
 
 void TfrmCustom::chkAutoNextClick()
 {
-    Settings.AutoNext = chkAutoNext->isChecked();
-    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"AutoNext"_s, Settings.AutoNext, kConfigFile));
+    ShowSaved(SettingsStore::Write(&TSettings::AutoNext, chkAutoNext->isChecked()));
 }
 
 void TfrmCustom::chkAutoAnalysisClick()
 {
-    Settings.AutoAnalysis = chkAutoAnalysis->isChecked();
-    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"AutoAnalysis"_s, Settings.AutoAnalysis, kConfigFile));
+    ShowSaved(SettingsStore::Write(&TSettings::AutoAnalysis, chkAutoAnalysis->isChecked()));
 }
 
 void TfrmCustom::chkAutoAnswerClick()
 {
-    Settings.AutoAnswer = chkAutoAnswer->isChecked();
-    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"AutoAnswer"_s, Settings.AutoAnswer, kConfigFile));
+    ShowSaved(SettingsStore::Write(&TSettings::AutoAnswer, chkAutoAnswer->isChecked()));
 }
 
 void TfrmCustom::chkSheetMarksClick()
 {
-    Settings.SheetMarks = chkSheetMarks->isChecked();
+    const bool written = SettingsStore::Write(&TSettings::SheetMarks, chkSheetMarks->isChecked());
     // Every open answer sheet shows the change at once.
     for (QWidget *window : QApplication::topLevelWidgets())
         window->update();
-    ShowSaved(IniHelper::WriteIniBool(u"Main"_s, u"SheetMarks"_s, Settings.SheetMarks, kConfigFile));
+    ShowSaved(written);
 }
 
 void TfrmCustom::ShowSaved(bool written)

@@ -1,8 +1,7 @@
 #include "ufrmSoftInfo.h"
 
-#include "GlobalHelper.h"
-#include "IniHelper.h"
 #include "PrefsWindow.h"
+#include "SettingsStore.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -59,20 +58,17 @@ void TfrmSoftInfo::FormShow()
 
 void TfrmSoftInfo::edtSoftNameChange()
 {
-    Settings.SoftName = edtSoftName->text().trimmed();
-    ShowSaved(IniHelper::WriteIniString(u"Main"_s, u"SoftName"_s, Settings.SoftName, kConfigFile));
+    ShowSaved(SettingsStore::Write(&TSettings::SoftName, edtSoftName->text().trimmed()));
 }
 
 void TfrmSoftInfo::edtExamRoomChange()
 {
-    Settings.ExamRoom = edtExamRoom->text().trimmed();
-    ShowSaved(IniHelper::WriteIniString(u"Main"_s, u"ExamRoom"_s, Settings.ExamRoom, kConfigFile));
+    ShowSaved(SettingsStore::Write(&TSettings::ExamRoom, edtExamRoom->text().trimmed()));
 }
 
 void TfrmSoftInfo::edtExamNOChange()
 {
-    Settings.ExamNO = edtExamNO->text().trimmed();
-    ShowSaved(IniHelper::WriteIniString(u"Main"_s, u"ExamNO"_s, Settings.ExamNO, kConfigFile));
+    ShowSaved(SettingsStore::Write(&TSettings::ExamNO, edtExamNO->text().trimmed()));
 }
 
 void TfrmSoftInfo::ShowSaved(bool written)

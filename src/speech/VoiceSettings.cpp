@@ -1,7 +1,6 @@
 #include "VoiceSettings.h"
 
-#include "GlobalHelper.h"
-#include "IniHelper.h"
+#include "SettingsStore.h"
 #include "SpeechEngine.h"
 
 using namespace Qt::StringLiterals;
@@ -38,8 +37,7 @@ void ApplyStoredVoice()
 
 void SwitchReadAloudOff()
 {
-    Settings.IsOpenRead = false;
-    IniHelper::WriteIniBool(u"Main"_s, u"IsOpenRead"_s, false, kConfigFile);
+    SettingsStore::Write(&TSettings::IsOpenRead, false);
 }
 
 QString NoVoiceMessage(const QString &whereToSwitchOn)

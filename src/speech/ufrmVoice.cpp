@@ -1,8 +1,7 @@
 #include "ufrmVoice.h"
 
 #include "DialogHelper.h"
-#include "GlobalHelper.h"
-#include "IniHelper.h"
+#include "SettingsStore.h"
 #include "SoundPack.h"
 #include "SpeechEngine.h"
 #include "VoiceSettings.h"
@@ -145,9 +144,8 @@ void TfrmVoice::EnableVoiceControls()
 
 void TfrmVoice::chkReadTestClick()
 {
-    Settings.IsOpenRead = chkReadTest->isChecked();
     EnableVoiceControls();
-    IniHelper::WriteIniBool(u"Main"_s, u"IsOpenRead"_s, Settings.IsOpenRead, kConfigFile);
+    SettingsStore::Write(&TSettings::IsOpenRead, chkReadTest->isChecked());
     ShowSaved();
 }
 
@@ -164,7 +162,7 @@ void TfrmVoice::cbbVoiceChange()
         DialogHelper::ShowError(error.message());
         return;
     }
-    IniHelper::WriteIniString(u"Main"_s, u"Voice"_s, voice, kConfigFile);
+    SettingsStore::Write(&TSettings::Voice, voice);
     ShowSaved();
 }
 
@@ -179,7 +177,7 @@ void TfrmVoice::trckbrVolumeChange()
         DialogHelper::ShowError(error.message());
         return;
     }
-    IniHelper::WriteIniInteger(u"Main"_s, u"Volume"_s, Settings.Volume, kConfigFile);
+    SettingsStore::Write(&TSettings::Volume, Settings.Volume);
     ShowSaved();
 }
 
@@ -194,7 +192,7 @@ void TfrmVoice::trckbrRateChange()
         DialogHelper::ShowError(error.message());
         return;
     }
-    IniHelper::WriteIniInteger(u"Main"_s, u"Rate"_s, Settings.Rate, kConfigFile);
+    SettingsStore::Write(&TSettings::Rate, Settings.Rate);
     ShowSaved();
 }
 
@@ -202,8 +200,7 @@ void TfrmVoice::cbbSoundChange()
 {
     if (m_loading)
         return;
-    Settings.Sound = cbbSound->currentIndex();
-    IniHelper::WriteIniInteger(u"Main"_s, u"Sound"_s, Settings.Sound, kConfigFile);
+    SettingsStore::Write(&TSettings::Sound, cbbSound->currentIndex());
     ShowSaved();
 }
 
