@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "KeyedOpen.h"
 #include "Sqlite/SqliteDatabase.h"
 #include "mohe_config.h"
 
@@ -46,11 +47,11 @@ bool BuildBenchBank(const QString &root, const QMap<QString, QString> &questionF
 
 sqlite3 *OpenKeyed(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key(MOHE_BANK_KEY);
-    sqlite3_key(db, key.constData(), int(key.size()));
-    return db;
+    KeyedOpen opened(path, QByteArrayLiteral(MOHE_BANK_KEY), KeyedOpen::Access::ReadWrite);
+    // Nothing to measure on a bank that does not open.
+    if (!opened.ok())
+        qFatal("%s: %s", qPrintable(path), qPrintable(opened.detail()));
+    return opened.take();
 }
 
 int RunQuery(sqlite3 *db, const QString &sql, const QVariantList &params)

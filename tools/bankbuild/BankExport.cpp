@@ -1,5 +1,6 @@
 #include "BankExport.h"
 #include "BankSource.h"
+#include "KeyedOpen.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +29,11 @@ public:
     }
     bool open(const QString &path, const QByteArray &key)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-            || sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+        KeyedOpen opened(path, key, KeyedOpen::Access::ReadOnly);
+        m_openError = opened.detail();
+        m_db = opened.take();
+        if (!m_db)
             return false;
-        // The first read of the schema is where a wrong key or a foreign file shows.
         const QList<QStringList> rows = select("SELECT name FROM sqlite_master WHERE type = 'table'");
         for (const QStringList &row : rows)
             m_tables.insert(row.value(0));
@@ -39,7 +41,7 @@ public:
     }
     bool hasTable(const QString &name) const { return m_tables.contains(name); }
     bool ok() const { return m_ok; }
-    QString error() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+    QString error() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_openError; }
 
     // Every row of a query as text (NULL reads as empty); m_ok turns false on a fault.
     QList<QStringList> select(const QByteArray &sql, const QString &bound = {})
@@ -70,6 +72,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    QString m_openError;
     QSet<QString> m_tables;
     bool m_ok = true;
 };

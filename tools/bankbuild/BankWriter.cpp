@@ -1,4 +1,5 @@
 #include "BankWriter.h"
+#include "KeyedOpen.h"
 #include "PreviousBank.h"
 
 #include <QDir>
@@ -29,10 +30,10 @@ public:
     }
     bool open(const QString &path, const QByteArray &key)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            return false;
-        return sqlite3_key(m_db, key.constData(), int(key.size())) == SQLITE_OK;
+        KeyedOpen opened(path, key, KeyedOpen::Access::Create);
+        m_error = opened.detail();
+        m_db = opened.take();
+        return m_db != nullptr;
     }
     bool exec(const QByteArray &sql)
     {

@@ -1,4 +1,5 @@
 #include "PreviousBank.h"
+#include "KeyedOpen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,47 +77,37 @@ bool isLock(int rc)
 PreviousBank::PreviousBank(const QString &path, const QByteArray &key, int busyTimeoutMs)
     : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
-    if (!QFileInfo::exists(path))
-        return;
-    m_state = State::Failed;
     // Opened for writing only so that a journal left by an interrupted answer
     // is rolled back, as the program itself would do on its next start.
-    if (const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        rc != SQLITE_OK) {
-        m_refusal = failedText(path, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
-        close();
-        return;
-    }
-    if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK) {
-        m_refusal = failedText(path, u"数据库引擎不支持加密"_s);
-        close();
-        return;
-    }
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    // The first read of the schema tells a wrong key, a corrupt or a foreign
-    // file; an empty file reads as a database without tables. A lock held
-    // elsewhere says nothing about the file.
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
-    int objects = 0;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        objects = sqlite3_column_int(stmt, 0);
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    if (rc == SQLITE_OK && objects > 0) {
-        m_state = State::Readable;
-        return;
-    }
-    if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
+    KeyedOpen opened(path, key, KeyedOpen::Access::ReadWrite, busyTimeoutMs);
+    // An empty file reads as a database without tables; a lock held elsewhere
+    // says nothing about the file.
+    switch (opened.fault()) {
+    case KeyedOpen::Fault::None:
+        m_state = opened.objects() > 0 ? State::Readable : State::Unreadable;
+        break;
+    case KeyedOpen::Fault::Missing:
+        m_state = State::Missing;
+        break;
+    case KeyedOpen::Fault::NotABank:
         m_state = State::Unreadable;
-    } else if (isLock(rc)) {
+        break;
+    case KeyedOpen::Fault::Busy:
         m_state = State::Busy;
         m_refusal = busyText(path, busyTimeoutMs);
-    } else {
-        m_refusal = failedText(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        break;
+    case KeyedOpen::Fault::NoCipher:
+        m_state = State::Failed;
+        m_refusal = failedText(path, u"数据库引擎不支持加密"_s);
+        break;
+    case KeyedOpen::Fault::CannotOpen:
+    case KeyedOpen::Fault::ReadFailed:
+        m_state = State::Failed;
+        m_refusal = failedText(path, opened.detail());
+        break;
     }
-    close();
+    if (m_state == State::Readable)
+        m_db = opened.take();
 }
 
 PreviousBank::~PreviousBank()

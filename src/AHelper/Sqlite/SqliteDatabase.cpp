@@ -1,12 +1,10 @@
 #include "SqliteDatabase.h"
+#include "KeyedOpen.h"
 
-#include <QFile>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 
-#include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
 
@@ -129,42 +127,28 @@ SqliteDatabase &SqliteDatabase::Open(const QString &path, const QByteArray &key)
         held.remove(path);
     }
 
-    const QFileInfo info(path);
-    if (!info.exists())
+    // No creating: a missing or moved bank must not be replaced by an empty file.
+    KeyedOpen opened(path, key, KeyedOpen::Access::ReadWrite, 2000);
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (opened.fault()) {
+    case KeyedOpen::Fault::None:
+        break;
+    case KeyedOpen::Fault::Missing:
         throw SqliteError(u"找不到题库数据库文件“%1”。\n请重新安装墨禾驾考，或把 Data 文件夹放回程序所在的文件夹。"_s
-                              .arg(QDir::toNativeSeparators(path)));
-    sqlite3 *db = nullptr;
-    // No SQLITE_OPEN_CREATE: a missing or moved bank must not be replaced by an empty file.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString detail = db ? engineMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db);
-        throw SqliteError(u"无法打开题库数据库文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), detail));
-    }
-    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw SqliteError(u"题库数据库文件“%1”无法解密：数据库引擎不支持加密。"_s.arg(QDir::toNativeSeparators(path)));
-    }
-    sqlite3_busy_timeout(db, 2000);
-    // The first read of the schema tells a wrong key, a corrupt or a foreign file.
-    char *message = nullptr;
-    int objects = 0;
-    auto countObjects = [](void *out, int, char **values, char **) {
-        *static_cast<int *>(out) = values[0] ? std::atoi(values[0]) : 0;
-        return 0;
-    };
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", countObjects, &objects, &message) != SQLITE_OK) {
-        const QString detail = message ? QString::fromUtf8(message) : engineMessage(db);
-        sqlite3_free(message);
-        sqlite3_close(db);
+                              .arg(shown));
+    case KeyedOpen::Fault::CannotOpen:
+        throw SqliteError(u"无法打开题库数据库文件“%1”：%2"_s.arg(shown, opened.detail()));
+    case KeyedOpen::Fault::NoCipher:
+        throw SqliteError(u"题库数据库文件“%1”无法解密：数据库引擎不支持加密。"_s.arg(shown));
+    case KeyedOpen::Fault::Busy:
+    case KeyedOpen::Fault::NotABank:
+    case KeyedOpen::Fault::ReadFailed:
         throw SqliteError(u"无法读取题库数据库文件“%1”：文件已损坏、不是墨禾驾考的题库，或密钥不符。文件没有被改动。\n（%2）"_s
-                              .arg(QDir::toNativeSeparators(path), detail));
+                              .arg(shown, opened.detail()));
     }
-    if (objects == 0) {
-        sqlite3_close(db);
-        throw SqliteError(u"题库数据库文件“%1”是空的，不是墨禾驾考的题库。文件没有被改动。"_s.arg(QDir::toNativeSeparators(path)));
-    }
-    auto connection = std::shared_ptr<SqliteDatabase>(new SqliteDatabase(db, path));
+    if (opened.objects() == 0)
+        throw SqliteError(u"题库数据库文件“%1”是空的，不是墨禾驾考的题库。文件没有被改动。"_s.arg(shown));
+    auto connection = std::shared_ptr<SqliteDatabase>(new SqliteDatabase(opened.take(), path));
     held.insert(path, connection);
     return *connection;
 }
