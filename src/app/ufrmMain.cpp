@@ -1,6 +1,7 @@
 #include "ufrmMain.h"
 
 #include "AnswerSheet.h"
+#include "BankAccess.h"
 #include "ClearMemoryHelper.h"
 #include "DialogHelper.h"
 #include "DriverHelper.h"
@@ -517,10 +518,8 @@ void TfrmMain::FollowReplacedBank()
 
 void TfrmMain::ShowCartTitle()
 {
-    const QStringList sql{u" select * "_s, u" from  vb_StatCar "_s, u" where id = ?"_s};
-    const SqliteTable table = SqliteHelper::GetTable(sql.join(u'\n'), kDataFile, {CurrentBank.CarID});
-    lblCarTitle->setText(table.FieldAsString(u"Title"_s) + u"题库共 "_s + table.FieldAsString(u"Total"_s)
-                         + u" 题"_s);
+    const BankAccess::Title title = BankAccess::BankTitle(CurrentBank.CarID);
+    lblCarTitle->setText(title.text + u"题库共 "_s + title.total + u" 题"_s);
 }
 
 void TfrmMain::AppendModeText(const QString &text)
@@ -731,11 +730,7 @@ void TfrmMain::ShowTest()
         return;
     FollowReplacedBank();
     // The table name comes from the cell; only a plain name goes into a statement.
-    if (!SqliteHelper::IsPlainIdentifier(FTableName) || !SqliteHelper::IsPlainIdentifier(m_listBank.ChapterTable))
-        throw SqliteError(u"答题卡中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(FTableName));
-    const QStringList sql{u" select * "_s, u" from "_s + FTableName + u" a,"_s + m_listBank.ChapterTable + u" b "_s,
-                          u" where a.ChapterID = b.ID "_s, u" and a.id = ?"_s};
-    const SqliteTable row = SqliteHelper::GetTable(sql.join(u'\n'), kDataFile, {FTestID});
+    const SqliteTable row = BankAccess::QuestionWithChapter(FTableName, m_listBank.ChapterTable, FTestID);
     if (row.RowCount() == 0)
         return;
 

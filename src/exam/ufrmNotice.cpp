@@ -1,5 +1,6 @@
 #include "ufrmNotice.h"
 
+#include "BankAccess.h"
 #include "DialogHelper.h"
 #include "ExamJournal.h"
 #include "ExamLogic.h"
@@ -115,10 +116,8 @@ void TfrmNotice::keyPressEvent(QKeyEvent *event)
 
 void TfrmNotice::btnStartClick()
 {
-    const QStringList catalogue{u" select * "_s, u" from  vb_StatCar "_s, u" where id = ?"_s};
-    const SqliteTable car = SqliteHelper::GetTable(catalogue.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {CurrentBank.CarID});
     // Throws, as any failed query, when the catalogue has no such bank.
-    const QString title = car.FieldAsString(u"Title"_s);
+    const QString title = BankAccess::BankTitle(CurrentBank.CarID).text;
 
     if (!SqliteHelper::IsPlainIdentifier(CurrentBank.ExamTable)) {
         DialogHelper::ShowNotice(u"当前题库没有考试试卷，无法开始考试。"_s);
@@ -165,9 +164,7 @@ bool TfrmNotice::OfferUnfinishedExam()
 
     QString title;
     try {
-        const QStringList catalogue{u" select * "_s, u" from  vb_StatCar "_s, u" where id = ?"_s};
-        title = SqliteHelper::GetTable(catalogue.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {state.carId})
-                    .FieldAsString(u"Title"_s);
+        title = BankAccess::BankTitle(state.carId).text;
     } catch (const SqliteError &error) {
         // The journal stays for a start on a readable bank.
         DialogHelper::ShowError(error.message());
