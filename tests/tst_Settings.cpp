@@ -129,6 +129,24 @@ private slots:
         QVERIFY(shown.first().text.contains(u"本次改动的设置在关闭程序之前仍然有效"_s));
     }
 
+    // A file as the program has always written it reads whole: the key names
+    // and value forms on disk stay as they are.
+    void todaysFile_readsWhole()
+    {
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\nCurrentCar=6\nLastTestID6=120\nAutoNext=0\nAutoAnswer=0\nAutoAnalysis=0\n"
+                   "QuestionName=黑体\nQuestionSize=24\nQuestionColor=255\nQuestionStyle=fsBold\n"
+                   "HotkeyPreTest=P\nHotkeyNextTest=N\nHotkeyRight=Y\nHotkeyWrong=X\nHotkeySelectOK=K\n"
+                   "HotkeyA=1\nHotkeyB=2\nHotkeyC=3\nHotkeyD=4\nSoftName=练车宝\nExamRoom=城北考场\n"
+                   "ExamNO=第 7 考台\nSound=2\nIsOpenRead=0\nVoice=普通话女声\nVolume=60\nRate=-3\nSheetMarks=0\n");
+        file.close();
+        const TSettings expected{false, false, false, u"黑体"_s, 24, 255, u"fsBold"_s, u"P"_s, u"N"_s, u"Y"_s,
+                                 u"X"_s, u"K"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"练车宝"_s, u"城北考场"_s,
+                                 u"第 7 考台"_s, 2, false, u"普通话女声"_s, 60, -3, false};
+        QVERIFY(ReadSettingsFile() == expected);
+    }
+
     // The two keys outside the record: the per-bank ordered-practice position
     // and the bank of the next start.
     void keysOutsideTheRecord()
