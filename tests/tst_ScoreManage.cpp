@@ -2,6 +2,7 @@
 // boxes with their menu, deletion, and the exports through the save dialog.
 
 #include "DialogHelper.h"
+#include "FindControl.h"
 #include "GlobalHelper.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
@@ -53,10 +54,7 @@ class tst_ScoreManage : public QObject
     template<typename T>
     T *control(const QString &name) const
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return FindControl<T>(m_window.get(), name);
     }
     QTableView *grid() const { return control<QTableView>(u"sg1"_s); }
     QAbstractItemModel *model() const { return grid()->model(); }

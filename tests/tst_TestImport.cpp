@@ -1,4 +1,5 @@
 #include "DialogHelper.h"
+#include "FindControl.h"
 #include "GlobalHelper.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
@@ -97,10 +98,7 @@ class tst_TestImport : public QObject
     template<typename T>
     T *child(const QString &name) const
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return FindControl<T>(m_window.get(), name);
     }
     QString label(const QString &name) const { return child<QLabel>(name)->text(); }
     void click(const QString &name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }

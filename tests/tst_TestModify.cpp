@@ -1,4 +1,5 @@
 #include "DialogHelper.h"
+#include "FindControl.h"
 #include "GlobalHelper.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
@@ -61,10 +62,7 @@ class tst_TestModify : public QObject
     template<typename T>
     T *child(const QString &name) const
     {
-        T *w = m_editor->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return FindControl<T>(m_editor.get(), name);
     }
     QLineEdit *idBox() const { return child<QLineEdit>(u"edtTestID"_s); }
     QString status() const { return child<QGroupBox>(u"grpMsg"_s)->title(); }

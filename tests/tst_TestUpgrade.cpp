@@ -1,4 +1,5 @@
 #include "DialogHelper.h"
+#include "FindControl.h"
 #include "GlobalHelper.h"
 #include "PageCutter.h"
 #include "SqliteHelper.h"
@@ -52,10 +53,7 @@ class tst_TestUpgrade : public QObject
     template<typename T>
     T *child(const QString &name) const
     {
-        T *w = m_window->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return FindControl<T>(m_window.get(), name);
     }
     QTableWidget *sg() const { return child<QTableWidget>(u"sg"_s); }
     QString msg() const { return child<QPushButton>(u"btnMsg"_s)->text(); }
