@@ -106,12 +106,17 @@ bool QuestionSession::fitsType(const QString &input) const
     }
 }
 
+int QuestionSession::ExamPointsPerRight(int carId)
+{
+    // A subject-four paper has 50 questions to make 100 points.
+    return carId == 6 || carId == 7 ? 2 : 1;
+}
+
 int QuestionSession::markFor(bool right) const
 {
     if (!right)
         return 0;
-    // A subject-four paper (banks 6 and 7) has 50 questions worth 2 points each.
-    return m_kind == Kind::Exam && (m_bank.carId == 6 || m_bank.carId == 7) ? 2 : 1;
+    return m_kind == Kind::Exam ? ExamPointsPerRight(m_bank.carId) : 1;
 }
 
 AnswerOutcome QuestionSession::answer(const QString &input, bool autoNext)

@@ -84,6 +84,10 @@ public:
 
     explicit QuestionSession(Kind kind);
 
+    // Points for a right answer in an exam of bank carId: 2 in a
+    // subject-four paper (banks 6 and 7), 1 otherwise.
+    static int ExamPointsPerRight(int carId);
+
     Kind kind() const { return m_kind; }
 
     // A new list, numbered 1..n in this order; nothing is current.
