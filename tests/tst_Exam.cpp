@@ -637,7 +637,8 @@ void tst_Exam::countdownSubmitsOnce()
 
     exam->tmTimeoutTimer();
     QCOMPARE(timeout->text(), u"44:59"_s);
-    timeout->setText(u"00:02"_s);
+    while (timeout->text() != u"00:02"_s)
+        exam->tmTimeoutTimer();
     exam->tmTimeoutTimer();
     QCOMPARE(timeout->text(), u"00:01"_s);
     QVERIFY(!exam->FIsSubmit);

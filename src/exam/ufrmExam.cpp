@@ -75,6 +75,22 @@ QGroupBox *makeGroup(const QString &name, const QString &title, QWidget *parent,
     return group;
 }
 
+// Stores a judged answer on the row of the question it was given to.
+void StoreAnswer(const StoreStep &step)
+{
+    switch (step.kind) {
+    case StoreStep::Kind::Right:
+        DriverHelper::SetIsDid(step.id, step.table);
+        if (step.clearWrong)
+            DriverHelper::ClearIsWrong(step.id, step.table);
+        break;
+    case StoreStep::Kind::Wrong:
+        DriverHelper::StoreWrongAnswer(step.id, step.table);
+        break;
+    case StoreStep::Kind::Nothing:
+        break;
+    }
+}
 
 } // namespace
 
@@ -226,18 +242,19 @@ bool TfrmExam::setStringGridContent(const QString &sql)
     SqliteTable paper = SqliteHelper::GetTable(sql);
     if (paper.RowCount() == 0)
         return false;
-    QStringList texts;
-    texts.reserve(paper.RowCount());
-    for (int number = 1; !paper.Eof(); ++number, paper.Next())
-        texts << SheetCell::newCellText(number, paper.FieldAsString(u"id"_s), paper.FieldAsString(u"TableName"_s));
+    QList<SessionQuestion> questions;
+    questions.reserve(paper.RowCount());
+    for (; !paper.Eof(); paper.Next())
+        questions << SessionQuestion::unanswered(paper.FieldAsInteger(u"id"_s), paper.FieldAsString(u"TableName"_s));
 
-    LoadPaper(texts, CurrentBank.CarID, ExamLogic::kExamTime, 1, ExamLogic::NewPaperId());
+    LoadPaper(std::move(questions), CurrentBank.CarID, ExamJournal::SecondsOf(ExamLogic::kExamTime), 1,
+              ExamLogic::NewPaperId());
     return true;
 }
 
 bool TfrmExam::ResumePaper(const ExamJournal::State &state)
 {
-    QStringList texts;
+    QList<SessionQuestion> questions;
     int firstOpen = 0;
     try {
         for (int i = 0; i < state.questions.size(); ++i) {
@@ -248,43 +265,43 @@ bool TfrmExam::ResumePaper(const ExamJournal::State &state)
                                                            kDataFile, {entry.id});
             if (row.RowCount() == 0)
                 return false;
-            texts << SheetCell{i + 1, QString::number(entry.id), entry.answer, QString::number(entry.mark), entry.table}
-                         .toText();
+            questions << SessionQuestion{i + 1, entry.id, entry.table, entry.answer, entry.mark};
             if (entry.mark == -1 && firstOpen == 0)
                 firstOpen = i + 1;
         }
     } catch (const SqliteError &) {
         return false; // a table the bank no longer has
     }
-    if (texts.isEmpty())
+    if (questions.isEmpty())
         return false;
 
     // Back where the learner was: the first question still open.
     // A journal from before papers had ids gets one now.
-    LoadPaper(texts, state.carId, ExamJournal::TimeText(state.remainingSeconds), firstOpen > 0 ? firstOpen : 1,
+    LoadPaper(std::move(questions), state.carId, state.remainingSeconds, firstOpen > 0 ? firstOpen : 1,
               state.paperId.isEmpty() ? ExamLogic::NewPaperId() : state.paperId);
     return true;
 }
 
-void TfrmExam::LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number,
+void TfrmExam::LoadPaper(QList<SessionQuestion> questions, int carId, int startSeconds, int number,
                          const QString &paperId)
 {
     m_paperCarId = carId;
     m_paperId = paperId;
     m_scoreUnsaved = false;
-    m_picPath = PicPathOf(carId);
-    m_startTime = startTime;
-    FTestCount = int(texts.size());
+    m_startSeconds = startSeconds;
+    const TCurrentBank names = BankOf(carId);
+    SessionBank bank;
+    bank.carId = carId;
+    bank.chapterView = names.ChapterTable;
+    bank.picPath = names.PicPath;
+    m_session.load(bank, std::move(questions));
+    FTestCount = m_session.count();
     FIndex = 0;
-    FCellText.clear();
     m_movingFocus = true;
-    m_sheet->setCellTexts(texts);
+    m_sheet->setCellTexts(m_session.cellTexts());
     m_movingFocus = false;
     FormResize();
-    MoveFocus(number);
-    const QModelIndex current = m_sheet->indexOfNumber(number);
-    GetCellText(current.column(), current.row());
-    ShowTest();
+    GoToQuestion(number);
 }
 
 void TfrmExam::StartPaper()
@@ -310,7 +327,8 @@ void TfrmExam::FormShow()
 {
     lblScore->hide();
     FIsSubmit = false;
-    lblTimeout->setText(m_startTime);
+    m_session.startClock(m_startSeconds);
+    lblTimeout->setText(ExamJournal::TimeText(m_session.remainingSeconds()));
     tmTimeout->start();
     btnSubmit->setText(u"交卷"_s);
     grpExamRoom->setTitle(Settings.ExamRoom);
@@ -337,16 +355,6 @@ void TfrmExam::FormClose()
         ExamJournal::Remove();
 }
 
-QStringList TfrmExam::PaperCells() const
-{
-    QStringList cells;
-    for (int number = 1; number <= FTestCount; ++number) {
-        const QModelIndex index = m_sheet->indexOfNumber(number);
-        cells << m_sheet->cellText(index.row(), index.column());
-    }
-    return cells;
-}
-
 void TfrmExam::SaveJournal()
 {
     // Only while the paper is being sat.
@@ -355,13 +363,10 @@ void TfrmExam::SaveJournal()
     ExamJournal::State state;
     state.carId = m_paperCarId;
     state.paperId = m_paperId;
-    state.remainingSeconds = ExamJournal::SecondsOf(lblTimeout->text());
-    const QStringList cells = PaperCells();
-    state.questions.reserve(cells.size());
-    for (const QString &text : cells) {
-        const SheetCell cell = SheetCell::fromText(text);
-        state.questions << ExamJournal::Entry{cell.id.toInt(), cell.table, cell.answer, cell.mark.toInt()};
-    }
+    state.remainingSeconds = m_session.remainingSeconds();
+    state.questions.reserve(m_session.count());
+    for (const SessionQuestion &question : m_session.questions())
+        state.questions << ExamJournal::Entry{question.id, question.table, question.answer, question.mark};
     QString why;
     if (!ExamJournal::Save(state, &why))
         DialogHelper::ShowOnce(u"exam-journal"_s,
@@ -428,28 +433,23 @@ void TfrmExam::sgShowSelectCell(int column, int row)
 
 void TfrmExam::GetCellText(int column, int row)
 {
-    FCellText = m_sheet->cellText(row, column);
-    m_cellRow = row;
-    m_cellColumn = column;
-    if (FCellText.isEmpty())
+    // A cell past the last question makes none current.
+    if (!m_session.select(row * AnswerSheetModel::kColumns + column + 1))
         return;
-    const SheetCell cell = SheetCell::fromText(FCellText);
-    FIndex = cell.number;
-    FTestID = cell.id;
-    FUserAnswer = cell.answer;
-    FUserScore = cell.mark;
-    m_tableName = cell.table;
+    FIndex = m_session.currentNumber();
+    FTestID = QString::number(m_session.current().id);
 }
 
 void TfrmExam::ShowTest()
 {
-    if (FCellText.trimmed().isEmpty())
+    const SessionQuestion question = m_session.current();
+    if (question.number == 0)
         return;
     // The table name comes from the paper; only a plain name goes into a statement.
-    if (!SqliteHelper::IsPlainIdentifier(m_tableName))
-        throw SqliteError(u"试卷中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(m_tableName));
-    const QStringList sql{u" select * "_s, u" from "_s + m_tableName, u" where id = ?"_s};
-    const SqliteTable row = SqliteHelper::GetTable(sql.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {FTestID});
+    if (!SqliteHelper::IsPlainIdentifier(question.table))
+        throw SqliteError(u"试卷中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(question.table));
+    const QStringList sql{u" select * "_s, u" from "_s + question.table, u" where id = ?"_s};
+    const SqliteTable row = SqliteHelper::GetTable(sql.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {question.id});
     if (row.RowCount() == 0)
         return;
 
@@ -457,28 +457,29 @@ void TfrmExam::ShowTest()
     for (QPushButton *button : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
         button->hide();
 
-    FSpecialID = row.FieldAsString(u"SpecialID"_s);
-    FAnswer = row.FieldAsString(u"Answer"_s);
-    const QString text = ExamLogic::QuestionText(FIndex, FSpecialID, row.FieldAsString(u"Question"_s),
+    const QString specialId = row.FieldAsString(u"SpecialID"_s);
+    m_session.show(specialId, row.FieldAsString(u"Answer"_s));
+    FAnswer = m_session.correctAnswer();
+    FTestType = m_session.type();
+    const QString text = ExamLogic::QuestionText(question.number, specialId, row.FieldAsString(u"Question"_s),
                                                  row.FieldAsString(u"OptionA"_s), row.FieldAsString(u"OptionB"_s),
                                                  row.FieldAsString(u"OptionC"_s), row.FieldAsString(u"OptionD"_s));
     lblQuestion->setText(text);
     if (Settings.IsOpenRead && m_host)
         m_host->ReadTest(text);
 
-    FTestType = AnswerLogic::TypeOf(FSpecialID);
     const bool choice = FTestType == AnswerLogic::SingleChoice || FTestType == AnswerLogic::MultipleChoice;
     for (QPushButton *button : {btnA, btnB, btnC, btnD})
         button->setVisible(choice);
     btnSelectedOK->setVisible(FTestType == AnswerLogic::MultipleChoice);
     btnRight->setVisible(FTestType == AnswerLogic::TrueFalse);
     btnWrong->setVisible(FTestType == AnswerLogic::TrueFalse);
-    lblMsg->setText(ExamLogic::TypeHint(FSpecialID));
+    lblMsg->setText(ExamLogic::TypeHint(specialId));
 
     ShowPicture(row.FieldAsString(u"PicName"_s));
 
     lblAnswer->setText(FAnswer);
-    lblUserAnswer->setText(FUserAnswer);
+    lblUserAnswer->setText(question.answer);
     ShowAnswerState();
 }
 
@@ -486,7 +487,7 @@ void TfrmExam::ShowAnswerState()
 {
     // An answer once given stands: the buttons take none, and the correct
     // answer shows beside it instead of the hint.
-    const bool open = FUserScore == u"-1"_s;
+    const bool open = !m_session.isAnswered();
     for (QPushButton *button : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
         button->setEnabled(open);
     lblMsg->setVisible(open);
@@ -496,7 +497,7 @@ void TfrmExam::ShowAnswerState()
 
 void TfrmExam::ShowPicture(const QString &picName)
 {
-    const bool shown = imgTest->showQuestionPicture(m_picPath, picName);
+    const bool shown = imgTest->showQuestionPicture(m_session.bank().picPath, picName);
     imgTest->setVisible(shown);
     lblQuestion->setFixedWidth(shown ? kQuestionWidthBesidePicture : kQuestionWidth);
 }
@@ -513,12 +514,13 @@ void TfrmExam::imgTestClick()
 
 void TfrmExam::MoveTest(bool forward)
 {
-    if (FCellText.isEmpty())
-        FIndex = 1;
-    else
-        FIndex = AnswerLogic::StepIndex(FIndex, FTestCount, forward);
-    MoveFocus(FIndex);
-    const QModelIndex current = m_sheet->indexOfNumber(FIndex);
+    GoToQuestion(m_session.step(forward));
+}
+
+void TfrmExam::GoToQuestion(int number)
+{
+    MoveFocus(number);
+    const QModelIndex current = m_sheet->indexOfNumber(number);
     GetCellText(current.column(), current.row());
     ShowTest();
 }
@@ -535,32 +537,30 @@ void TfrmExam::btnNextClick()
 
 void TfrmExam::AnswerTest(const QString &choice)
 {
-    // No question on screen (an empty cell is selected), or its answer is given.
-    if (FCellText.isEmpty() || FUserScore != u"-1"_s)
+    // Nothing happens without a question shown, or once its answer is given.
+    const AnswerOutcome outcome = m_session.answer(choice, Settings.AutoNext);
+    if (!outcome.taken)
         return;
-    const QChar kind = AnswerLogic::TypeLetter(FSpecialID);
-    lblUserAnswer->setText(AnswerLogic::ComposeAnswer(kind, lblUserAnswer->text(), choice));
-    if (!AnswerLogic::Commits(kind, choice))
-        return;
-
-    const QString given = lblUserAnswer->text();
-    const bool right = given == FAnswer;
-    if (right)
-        DriverHelper::SetIsDid(FTestID.toInt(), m_tableName);
-    else
-        DriverHelper::StoreWrongAnswer(FTestID.toInt(), m_tableName);
-    SheetCell cell = SheetCell::fromText(FCellText);
-    cell.answer = given;
-    cell.mark = ExamLogic::MarkFor(right, m_paperCarId);
-    m_sheet->setCellText(m_cellRow, m_cellColumn, cell.toText());
-    SaveJournal();
-
-    if (Settings.AutoNext) {
-        MoveTest(true);
+    if (!outcome.judged) {
+        lblUserAnswer->setText(m_session.composedAnswer());
         return;
     }
-    GetCellText(m_cellColumn, m_cellRow);
+    StoreAnswer(outcome.store);
+    ShowCell(outcome.number);
+    SaveJournal();
+
+    if (outcome.movedOn) {
+        GoToQuestion(m_session.currentNumber());
+        return;
+    }
+    lblUserAnswer->setText(m_session.question(outcome.number).answer);
     ShowAnswerState();
+}
+
+void TfrmExam::ShowCell(int number)
+{
+    const QModelIndex index = m_sheet->indexOfNumber(number);
+    m_sheet->setCellText(index.row(), index.column(), m_session.question(number).cellText());
 }
 
 void TfrmExam::btnSubmitClick()
@@ -593,11 +593,7 @@ void TfrmExam::SubmitPaper()
     if (Settings.IsOpenRead)
         StopSpeech();
 
-    QStringList cells;
-    for (int row = 0; row < m_sheet->rowCount(); ++row) {
-        for (int column = 0; column < AnswerSheetModel::kColumns; ++column)
-            cells << m_sheet->cellText(row, column);
-    }
+    const QStringList cells = m_session.cellTexts();
     const ExamLogic::Result result = ExamLogic::ScorePaper(cells, FTestCount);
     m_handedInCells = cells;
     m_handedInResult = result;
@@ -664,10 +660,11 @@ void TfrmExam::ReviewWrongQuestions()
 
 void TfrmExam::tmTimeoutTimer()
 {
-    lblTimeout->setText(ExamLogic::CountdownStep(lblTimeout->text()));
-    if (lblTimeout->text() != u"00:00"_s) {
+    const bool timeUp = m_session.tick();
+    lblTimeout->setText(ExamJournal::TimeText(m_session.remainingSeconds()));
+    if (!timeUp) {
         // The time left reaches the journal every few seconds; answers at once.
-        if (ExamJournal::SecondsOf(lblTimeout->text()) % kJournalSeconds == 0)
+        if (m_session.remainingSeconds() % kJournalSeconds == 0)
             SaveJournal();
         return;
     }
@@ -680,7 +677,7 @@ void TfrmExam::tmTimeoutTimer()
 
 QPushButton *TfrmExam::ButtonForKey(int key) const
 {
-    switch (FTestType) {
+    switch (m_session.type()) {
     case AnswerLogic::SingleChoice:
     case AnswerLogic::MultipleChoice:
         switch (key) {
@@ -693,7 +690,7 @@ QPushButton *TfrmExam::ButtonForKey(int key) const
         case Qt::Key_D:
             return btnD;
         case Qt::Key_O:
-            return FTestType == AnswerLogic::MultipleChoice ? btnSelectedOK : nullptr;
+            return m_session.type() == AnswerLogic::MultipleChoice ? btnSelectedOK : nullptr;
         default:
             return nullptr;
         }
@@ -716,7 +713,7 @@ void TfrmExam::FormKeyPress(int key)
     }
     // A key answers only where its button would.
     QPushButton *button = ButtonForKey(key);
-    const QString choice = AnswerLogic::KeyAnswer(FTestType, key);
+    const QString choice = AnswerLogic::KeyAnswer(m_session.type(), key);
     if (button && !button->isHidden() && button->isEnabled() && !choice.isEmpty())
         AnswerTest(choice);
 }

@@ -3,6 +3,7 @@
 #include "AnswerLogic.h"
 #include "ExamJournal.h"
 #include "ExamLogic.h"
+#include "QuestionSession.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -65,13 +66,9 @@ public:
     TfrmSubmit *submitWindow() const { return m_submit; }
     TfrmScore *scoreWindow() const { return m_score; }
 
-    // State of the paper and of the question on screen.
-    QString FCellText;
+    // The question on screen and the paper, as shown; the session holds them.
     int FIndex = 0;
     QString FTestID;
-    QString FUserAnswer;
-    QString FUserScore;
-    QString FSpecialID;
     QString FAnswer;
     AnswerLogic::TestType FTestType = AnswerLogic::None;
     int FTestCount = 0;
@@ -88,8 +85,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Puts a paper's cells on the sheet for bank carId and shows question number.
-    void LoadPaper(const QStringList &texts, int carId, const QString &startTime, int number, const QString &paperId);
+    // Puts a paper of bank carId on the sheet and shows question number.
+    void LoadPaper(QList<SessionQuestion> questions, int carId, int startSeconds, int number, const QString &paperId);
     // Stores the handed-in paper's score and then removes its journal; when
     // the score cannot be stored, keeps the journal and says why.
     bool StoreHandedInScore();
@@ -103,16 +100,18 @@ private:
     // The button a key stands for with the current question, or nullptr.
     QPushButton *ButtonForKey(int key) const;
     void sgShowSelectCell(int column, int row);
+    // Question number becomes the current cell and is shown.
+    void GoToQuestion(int number);
     // Buttons, hint and correct answer for the current question's state.
     void ShowAnswerState();
     void ShowPicture(const QString &picName);
+    // The sheet's cell of question number shows its answer and mark.
+    void ShowCell(int number);
     void imgTestClick();
     void btnPreClick();
     void btnNextClick();
     void btnSubmitClick();
     void StopSpeech();
-    // The cell texts of the paper, in order.
-    QStringList PaperCells() const;
     // Keeps the paper, its answers and the time left in the journal; a write
     // that fails is told once and the exam goes on.
     void SaveJournal();
@@ -149,7 +148,7 @@ private:
     QLabel *lblScore = nullptr;
     QGroupBox *grp1 = nullptr;
     QTableView *sgShow = nullptr;
-    // The cell texts behind the sheet: what a hidden twin grid would hold.
+    // Shows the session's cells.
     AnswerSheetModel *m_sheet = nullptr;
     QTimer *tmTimeout = nullptr;
 
@@ -158,6 +157,8 @@ private:
     TfrmScore *m_score = nullptr;
     TfrmBigPic *m_bigPic = nullptr;
 
+    // The paper: its questions, answers, marks and clock, and its own bank.
+    QuestionSession m_session{QuestionSession::Kind::Exam};
     // Taken when the paper is loaded, so a bank chosen meanwhile in the main
     // window cannot change how this paper is marked, stored or shown.
     int m_paperCarId = 0;
@@ -166,16 +167,11 @@ private:
     // stores it again, and the journal is kept until it is stored).
     ExamLogic::Result m_handedInResult;
     bool m_scoreUnsaved = false;
-    QString m_picPath;
     // The cells as they were scored: answers taken after handing in do not
     // change which questions the paper got wrong.
     QStringList m_handedInCells;
-    // The clock of the loaded paper when it starts.
-    QString m_startTime = QStringLiteral("45:00");
-    // The cell FCellText came from, and its question's table.
-    int m_cellRow = -1;
-    int m_cellColumn = -1;
-    QString m_tableName;
+    // Seconds on the clock of the loaded paper when it starts.
+    int m_startSeconds = 0;
     bool m_movingFocus = false;
     QPoint m_picturePress;
 };
