@@ -56,7 +56,7 @@ void RunScoreBench(const QString &dataDir)
         " insert into tb_score(Car, Score, RightCount, WrongCount, RightPercent, CreateTime)\n"
         " select i % 7 + 1, 60 + i * 37 % 41, 60 + i * 37 % 41, 40 - i * 37 % 41, (60 + i * 37 % 41) || '.00%',\n"
         "        strftime('%Y-%m-%d %H:%M:%S', '2025-06-01 08:00:00', '+' || (i * 4111) || ' seconds') from n"_s,
-        kDataFile, {kScores});
+        kDataFile, {kScores}).ok();
     if (!stored) {
         std::fprintf(stderr, "score bench: could not store the results\n");
         return;

@@ -55,7 +55,7 @@ private slots:
         TestBank bank;
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         QVERIFY(SqliteHelper::ExecSQL(u"update tb_km4_chapter1 set isWrong = 1, WrongTimes = 2, isDid = 1"_s));
-        const QHash<QString, std::function<bool()>> run = {
+        const QHash<QString, std::function<DriverHelper::WriteResult()>> run = {
             {u"IncWrongTimes"_s, [] { return DriverHelper::IncWrongTimes(1, kTable); }},
             {u"ResetWrongTimes"_s, [] { return DriverHelper::ResetWrongTimes(kTable); }},
             {u"SetIsWrong"_s, [] { return DriverHelper::SetIsWrong(1, kTable); }},
@@ -85,19 +85,45 @@ private slots:
         QCOMPARE(value(2, u"WrongTimes"_s), QString());
     }
 
-    void badTableName_isRefusedWithAMessage_data()
+    void storeAnswer_runsBothUpdatesOnItsRow_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("clearWrong");
+        QTest::addColumn<QString>("expected");
+        // Row 2 starts at 1/2/0 (wrong, twice, not done).
+        QTest::newRow("right") << true << false << u"0/0/0 1/2/1 0/0/0"_s;
+        QTest::newRow("right, off the wrong list") << true << true << u"0/0/0 0/2/1 0/0/0"_s;
+        QTest::newRow("wrong") << false << true << u"0/0/0 1/3/0 0/0/0"_s;
+    }
+    void storeAnswer_runsBothUpdatesOnItsRow()
+    {
+        QFETCH(bool, right);
+        QFETCH(bool, clearWrong);
+        TestBank bank;
+        QVERIFY(SqliteHelper::ExecSQL(u"update tb_km4_chapter1 set isWrong = 1, WrongTimes = 2 where id = 2"_s));
+        QVERIFY(DriverHelper::StoreAnswer(2, kTable, right, clearWrong));
+        QTEST(progress(), "expected");
+    }
+
+    // The helpers tell nothing: the failure comes back with its reason.
+    void failures_comeBackWithTheirReason_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::newRow("injection") << u"tb_km4_chapter1 set isDid = 1; --"_s;
-        QTest::newRow("missing table") << u"tb_gone"_s;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("injection") << u"tb_km4_chapter1 set isDid = 1; --"_s << u"不是题库中的数据表"_s;
+        QTest::newRow("missing table") << u"tb_gone"_s << u"tb_gone"_s;
     }
-    void badTableName_isRefusedWithAMessage()
+    void failures_comeBackWithTheirReason()
     {
         QFETCH(QString, table);
+        QFETCH(QString, reason);
         TestBank bank;
         DialogHelper::TakeShown();
-        QVERIFY(!DriverHelper::SetIsDid(1, table));
-        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        const DriverHelper::WriteResult result = DriverHelper::StoreAnswer(1, table, true, true);
+        QVERIFY(!result);
+        QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
+        QVERIFY(!result.fileFailure);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
         QCOMPARE(progress(), u"0/0/0 0/0/0 0/0/0"_s);
     }
 };

@@ -274,7 +274,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().text.contains(u"refused"_s), qPrintable(shown.first().text));
         QCOMPARE(value(u"tb_km1_chapter4"_s, 1, u"isDid"_s), u"0"_s);
-        QVERIFY(undo.windowTitle().startsWith(u"未做习题 - 重置成功 "_s));
+        // Not all of it went in: the window does not call it a success.
+        QVERIFY(!undo.windowTitle().contains(u"成功"_s));
     }
 
     // A selector that would find nothing says so and stays open; the main

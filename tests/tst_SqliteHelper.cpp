@@ -97,14 +97,16 @@ private slots:
         QVERIFY(DialogHelper::TakeShown().isEmpty());
     }
 
-    void execSQL_failureShowsOneMessageAndReturnsNo()
+    // A write tells nothing: the caller gets the reason and decides.
+    void execSQL_failureComesBackWithItsReason()
     {
         TestBank bank;
-        QVERIFY(!SqliteHelper::ExecSQL(u" update tb_missing set isDid = 1 "_s));
-        const auto shown = DialogHelper::TakeShown();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().text.contains(u"no such table: tb_missing"_s));
-        QVERIFY(shown.first().text.startsWith(u"Could not prepare SQL statement."_s));
+        const SqliteHelper::WriteResult result = SqliteHelper::ExecSQL(u" update tb_missing set isDid = 1 "_s);
+        QVERIFY(!result);
+        QVERIFY(!result.fileFailure);
+        QVERIFY(result.reason.contains(u"no such table: tb_missing"_s));
+        QVERIFY(result.reason.startsWith(u"Could not prepare SQL statement."_s));
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
     }
 
     void execSQL_bindsValuesAndBlobs()
@@ -154,8 +156,10 @@ private slots:
         const QString message = errorOf([] { SqliteHelper::GetTable(u" select * from vb_StatCar "_s); });
         QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
         QVERIFY2(message.contains(u"题库数据库文件"_s), qPrintable(message));
-        QVERIFY(!SqliteHelper::ExecSQL(u" update tb_km1_chapter1 set isDid = 1 "_s));
-        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+        const SqliteHelper::WriteResult write = SqliteHelper::ExecSQL(u" update tb_km1_chapter1 set isDid = 1 "_s);
+        QVERIFY(!write);
+        QVERIFY2(write.reason.contains(QDir::toNativeSeparators(path)) || write.fileFailure, qPrintable(write.reason));
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
 
         QCOMPARE(QFile::exists(path), kind != u"missing"_s); // nothing is created
         QCOMPARE(fileHash(path), before);                    // nothing is changed

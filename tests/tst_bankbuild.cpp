@@ -548,7 +548,7 @@ private slots:
             QSemaphore started;
             waiting = std::thread([&] {
                 started.release();
-                waitedAndWritten = SqliteHelper::UpdateSQL(answer, kDataFile, {1, 3, 3});
+                waitedAndWritten = SqliteHelper::UpdateSQL(answer, kDataFile, {1, 3, 3}).ok();
             });
             started.acquire();
             QThread::msleep(300);

@@ -1,8 +1,5 @@
 #include "DriverHelper.h"
 
-#include "DialogHelper.h"
-#include "SqliteHelper.h"
-
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -11,14 +8,7 @@ namespace DriverHelper {
 
 namespace {
 
-// The table name is pasted into the statement, so only a plain name passes.
-bool checkTable(const QString &table)
-{
-    if (SqliteHelper::IsPlainIdentifier(table))
-        return true;
-    DialogHelper::ShowMessage(u"“%1”不是题库中的数据表，答题记录没有保存。"_s.arg(table));
-    return false;
-}
+using Statements = QList<QPair<QString, QVariantList>>;
 
 QString statement(const QString &table, const QString &setLine, const QString &whereLine)
 {
@@ -28,63 +18,80 @@ QString statement(const QString &table, const QString &setLine, const QString &w
     return sql.join(u'\n');
 }
 
-bool update(const QString &table, const QString &setLine, const QString &whereLine = {}, int id = 0)
+// The table name is pasted into the statements, so only a plain name passes.
+WriteResult run(const QString &table, const Statements &statements)
 {
-    if (!checkTable(table))
-        return false;
-    if (whereLine.isEmpty())
-        return SqliteHelper::UpdateSQL(statement(table, setLine, whereLine));
-    return SqliteHelper::UpdateSQL(statement(table, setLine, whereLine), kDataFile, {id});
+    if (!SqliteHelper::IsPlainIdentifier(table)) {
+        WriteResult refused;
+        refused.reason = u"“%1”不是题库中的数据表，答题记录没有保存。"_s.arg(table);
+        return refused;
+    }
+    return SqliteHelper::ExecTogether(statements);
 }
 
-// The two updates of a wrong answer, run alone or together.
+WriteResult update(const QString &table, const QString &setLine, const QString &whereLine = {}, int id = 0)
+{
+    if (whereLine.isEmpty())
+        return run(table, {{statement(table, setLine, whereLine), {}}});
+    return run(table, {{statement(table, setLine, whereLine), {id}}});
+}
+
 const QString kIncWrongTimes = QStringLiteral(" set WrongTimes = WrongTimes + 1 ");
 const QString kSetIsWrong = QStringLiteral(" set isWrong = 1 ");
+const QString kClearIsWrong = QStringLiteral(" set isWrong = 0 ");
+const QString kSetIsDid = QStringLiteral(" set   isDid = 1 ");
 const QString kWhereId = QStringLiteral(" where id = ");
 
 } // namespace
 
-bool IncWrongTimes(int id, const QString &table)
+WriteResult IncWrongTimes(int id, const QString &table)
 {
     return update(table, kIncWrongTimes, kWhereId, id);
 }
 
-bool ResetWrongTimes(const QString &table)
+WriteResult ResetWrongTimes(const QString &table)
 {
     return update(table, u" set WrongTimes = 0 "_s);
 }
 
-bool SetIsWrong(int id, const QString &table)
+WriteResult SetIsWrong(int id, const QString &table)
 {
     return update(table, kSetIsWrong, kWhereId, id);
 }
 
-bool ClearIsWrong(int id, const QString &table)
+WriteResult ClearIsWrong(int id, const QString &table)
 {
-    return update(table, u" set isWrong = 0 "_s, u" where id = "_s, id);
+    return update(table, kClearIsWrong, kWhereId, id);
 }
 
-bool ClearAllIsWrong(const QString &table)
+WriteResult ClearAllIsWrong(const QString &table)
 {
-    return update(table, u" set isWrong = 0 "_s);
+    return update(table, kClearIsWrong);
 }
 
-bool ClearAllIsDid(const QString &table)
+WriteResult ClearAllIsDid(const QString &table)
 {
     return update(table, u" set isDid = 0 "_s);
 }
 
-bool SetIsDid(int id, const QString &table)
+WriteResult SetIsDid(int id, const QString &table)
 {
-    return update(table, u" set   isDid = 1 "_s, u" where id    = "_s, id);
+    return update(table, kSetIsDid, kWhereId, id);
 }
 
-bool StoreWrongAnswer(int id, const QString &table)
+WriteResult StoreWrongAnswer(int id, const QString &table)
 {
-    if (!checkTable(table))
-        return false;
-    return SqliteHelper::ExecTogether({{statement(table, kSetIsWrong, kWhereId), {id}},
-                                       {statement(table, kIncWrongTimes, kWhereId), {id}}});
+    return run(table, {{statement(table, kSetIsWrong, kWhereId), {id}}, {statement(table, kIncWrongTimes, kWhereId), {id}}});
+}
+
+WriteResult StoreAnswer(int id, const QString &table, bool right, bool clearWrong)
+{
+    if (!right)
+        return StoreWrongAnswer(id, table);
+    Statements statements{{statement(table, kSetIsDid, kWhereId), {id}}};
+    if (clearWrong)
+        statements.append({statement(table, kClearIsWrong, kWhereId), {id}});
+    return run(table, statements);
 }
 
 } // namespace DriverHelper

@@ -1,22 +1,31 @@
 #pragma once
 
+#include "SqliteHelper.h"
+
 #include <QString>
 
-// The progress updates shared by practice, exam and the selectors. Each runs one
-// update on the physical table that holds the question; a failure is shown in
-// a message box and gives false (callers may ignore it).
+// The progress updates shared by practice, exam and the selectors. Each runs
+// on the physical table that holds the question and returns what happened;
+// nothing is told here, the window that asked decides what to tell.
 namespace DriverHelper {
 
-bool IncWrongTimes(int id, const QString &table);
-bool ResetWrongTimes(const QString &table);
-bool SetIsWrong(int id, const QString &table);
-bool ClearIsWrong(int id, const QString &table);
-bool ClearAllIsWrong(const QString &table);
-bool ClearAllIsDid(const QString &table);
-bool SetIsDid(int id, const QString &table);
+using SqliteHelper::WriteResult;
+
+WriteResult IncWrongTimes(int id, const QString &table);
+WriteResult ResetWrongTimes(const QString &table);
+WriteResult SetIsWrong(int id, const QString &table);
+WriteResult ClearIsWrong(int id, const QString &table);
+WriteResult ClearAllIsWrong(const QString &table);
+WriteResult ClearAllIsDid(const QString &table);
+WriteResult SetIsDid(int id, const QString &table);
 
 // A wrong answer: SetIsWrong and IncWrongTimes in one transaction, so a crash
 // between the two cannot keep one without the other.
-bool StoreWrongAnswer(int id, const QString &table);
+WriteResult StoreWrongAnswer(int id, const QString &table);
+
+// A judged answer on its question's row, in one transaction: a right one is
+// done (and, with clearWrong, off the wrong list), a wrong one as
+// StoreWrongAnswer.
+WriteResult StoreAnswer(int id, const QString &table, bool right, bool clearWrong);
 
 } // namespace DriverHelper

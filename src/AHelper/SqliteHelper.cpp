@@ -1,6 +1,5 @@
 #include "SqliteHelper.h"
 
-#include "DialogHelper.h"
 #include "mohe_config.h"
 
 #include <QDir>
@@ -35,26 +34,6 @@ SqliteTable GetTable(const QString &sql, const QString &dbPath, const QVariantLi
 
 namespace {
 
-void tellFailure(const SqliteError &error, const QString &dbPath)
-{
-    const QString cause = WriteFailureCause(error);
-    if (cause.isEmpty()) {
-        DialogHelper::ShowMessage(error.message());
-        return;
-    }
-    DialogHelper::ShowOnce(u"bank-write"_s, u"答题记录没有保存：%1。\n\n题库文件：%2\n在此之前保存的记录都还在。请处理后重新打开墨禾驾考；本次运行中不再重复提示。"_s.arg(
-                                               cause, QDir::toNativeSeparators(GetDBPath(dbPath))));
-}
-
-} // namespace
-
-bool ExecSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
-{
-    return ExecTogether({{sql, params}}, dbPath);
-}
-
-namespace {
-
 // Runs statements as one transaction on the file now at dbPath; throws
 // SqliteError on failure.
 void execOnCurrentFile(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
@@ -70,25 +49,23 @@ void execOnCurrentFile(const QList<QPair<QString, QVariantList>> &statements, co
 
 } // namespace
 
-bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
+WriteResult ExecSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
 {
-    try {
-        execOnCurrentFile(statements, dbPath);
-        return true;
-    } catch (const SqliteError &error) {
-        tellFailure(error, dbPath);
-        return false;
-    }
+    return ExecTogether({{sql, params}}, dbPath);
 }
 
-QString TryExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
+WriteResult ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath)
 {
     try {
         execOnCurrentFile(statements, dbPath);
         return {};
     } catch (const SqliteError &error) {
         const QString cause = WriteFailureCause(error);
-        return cause.isEmpty() ? error.message() : cause;
+        WriteResult result;
+        result.fileFailure = !cause.isEmpty();
+        result.reason = result.fileFailure ? cause : error.message();
+        result.filePath = GetDBPath(dbPath);
+        return result;
     }
 }
 
@@ -158,17 +135,17 @@ QHash<QString, QString> IdsSince(int since, const QString &table, const QString 
     return ids;
 }
 
-bool InsertSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
+WriteResult InsertSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
 {
     return ExecSQL(sql, dbPath, params);
 }
 
-bool UpdateSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
+WriteResult UpdateSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
 {
     return ExecSQL(sql, dbPath, params);
 }
 
-bool DeleteSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
+WriteResult DeleteSQL(const QString &sql, const QString &dbPath, const QVariantList &params)
 {
     return ExecSQL(sql, dbPath, params);
 }

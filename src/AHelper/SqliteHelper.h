@@ -18,22 +18,32 @@ QString GetDBPath(const QString &relativePath);
 // application's error box.
 SqliteTable GetTable(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 
-// Runs a statement. A failure is shown in a message box and gives false. A
-// failure to write the file at all (read-only, disk full, locked, damaged) is
-// told once per run in Chinese instead, since it would repeat at every answer.
-// A write always goes to the file now at the path, even when a rebuild put a
-// new one there while the write waited for the file's lock.
-bool ExecSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
+// What a write did: stored, or why not. Nothing is told here; the window
+// that asked decides what to tell.
+struct WriteResult
+{
+    // Empty when stored. In Chinese where the cause is the file ("磁盘空间已满",
+    // "题库文件是只读的" …); otherwise the engine's message for the statement.
+    QString reason;
+    // The file could not be written at all (read-only, disk full, locked,
+    // damaged): the same failure would come back at every answer.
+    bool fileFailure = false;
+    // The file written to, for the message.
+    QString filePath;
+
+    bool ok() const { return reason.isEmpty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// Runs a statement. A write always goes to the file now at the path, even
+// when a rebuild put a new one there while the write waited for the file's
+// lock.
+WriteResult ExecSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 // Runs statements (text, parameters) as one transaction: all or nothing.
-// Failures as ExecSQL.
-bool ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath = kDataFile);
-// As ExecTogether, but tells nothing: returns why it failed (in Chinese where
-// the cause is the file: "磁盘空间已满", "题库文件是只读的" …), empty on
-// success. For callers that must keep something when a write fails.
-QString TryExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath = kDataFile);
-bool InsertSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
-bool UpdateSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
-bool DeleteSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
+WriteResult ExecTogether(const QList<QPair<QString, QVariantList>> &statements, const QString &dbPath = kDataFile);
+WriteResult InsertSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
+WriteResult UpdateSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
+WriteResult DeleteSQL(const QString &sql, const QString &dbPath = kDataFile, const QVariantList &params = {});
 
 // Why the file cannot be written now, in Chinese (e.g. "磁盘空间已满"); empty
 // when a test write succeeds. The file is not changed.

@@ -33,6 +33,7 @@
 #include "ufrmScoreManage.h"
 #include "ufrmStudyReport.h"
 #include "ufrmVoice.h"
+#include "WriteNotice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,7 +459,7 @@ void TfrmMain::FormShow()
         ShowCartTitle();
         TellIfBankNotWritable();
         setStringGridContent(QString());
-        m_listSavesPosition = true;
+        SetListSavesPosition(true);
         AppendModeText(u"［顺序练习］"_s);
     } catch (const SqliteError &error) {
         // The question label keeps its design caption.
@@ -500,19 +501,20 @@ void TfrmMain::FollowReplacedBank()
     if (generation == m_bankGeneration)
         return;
     // The bank was rebuilt while the program ran: ids may have moved, so every
-    // cell is matched to the same question (table and text) in the new file.
+    // question is matched to the same question (table and text) in the new file.
     QHash<QString, QHash<QString, QString>> idsByTable;
-    for (int number = 1; number <= m_sheet->cellCount(); ++number) {
-        const QModelIndex index = m_sheet->indexOfNumber(number);
-        SheetCell cell = SheetCell::fromText(m_sheet->cellText(index.row(), index.column()));
-        if (!idsByTable.contains(cell.table))
-            idsByTable.insert(cell.table, SqliteHelper::IdsSince(m_bankGeneration, cell.table));
-        cell.id = idsByTable.value(cell.table).value(cell.id, u"0"_s);
-        m_sheet->setCellText(index.row(), index.column(), cell.toText());
+    for (const SessionQuestion &question : m_session.questions()) {
+        if (!idsByTable.contains(question.table))
+            idsByTable.insert(question.table, SqliteHelper::IdsSince(m_bankGeneration, question.table));
+        m_session.setQuestionId(question.number,
+                                idsByTable.value(question.table).value(QString::number(question.id), u"0"_s).toInt());
     }
     m_bankGeneration = generation;
-    if (!FCellText.isEmpty())
-        ReadCurrentCell();
+    m_movingFocus = true;
+    m_sheet->setCellTexts(m_session.cellTexts());
+    m_movingFocus = false;
+    MoveFocus(m_session.currentNumber());
+    MirrorSession();
     DialogHelper::ShowNotice(u"题库文件已经更新，程序已改用新的题库。\n答题卡中的题目已对应到新题库中的同一道题；新题库中已删去的题目不再显示。"_s);
 }
 
@@ -577,39 +579,64 @@ void TfrmMain::setStringGridContent(const QString &sql)
                                   : sql;
     SqliteTable result = SqliteHelper::GetTable(statement);
     m_bankGeneration = SqliteHelper::BankGeneration();
-    m_listBank = CurrentBank;
-    m_listSavesPosition = false;
 
-    QStringList cells;
-    cells.reserve(result.RowCount());
-    for (int number = 1; !result.Eof(); ++number, result.Next())
-        cells << SheetCell::newCellText(number, result.FieldAsString(u"id"_s), result.FieldAsString(u"TableName"_s));
-    FTestCount = int(cells.size());
-    FIndex = 0;
+    QList<SessionQuestion> questions;
+    questions.reserve(result.RowCount());
+    for (; !result.Eof(); result.Next())
+        questions << SessionQuestion::unanswered(result.FieldAsInteger(u"id"_s), result.FieldAsString(u"TableName"_s));
+    ListTraits traits;
+    traits.clearWrongWhenRight = FIsAutoSetIsWrongFalse;
+    m_session.load({CurrentBank.CarID, CurrentBank.ChapterTable, CurrentBank.PicPath, {}}, std::move(questions), traits);
+    MirrorSession();
     m_movingFocus = true;
-    m_sheet->setCellTexts(cells);
+    m_sheet->setCellTexts(m_session.cellTexts());
     m_movingFocus = false;
     UpdateColumnWidths();
-    if (cells.isEmpty()) {
+    if (m_session.count() == 0) {
         // An empty list leaves nothing of the last question on screen.
-        FCellText.clear();
         ClearQuestionArea();
         lblQuestion->clear();
         return;
     }
 
-    const QString key = u"LastTestID"_s + QString::number(m_listBank.CarID);
-    const int saved = IniHelper::ReadIniInteger(u"Main"_s, key, 0, kConfigFile);
+    const int carId = m_session.bank().carId;
+    const int saved = IniHelper::ReadIniInteger(u"Main"_s, u"LastTestID"_s + QString::number(carId), 0, kConfigFile);
     int start = 1;
     if (FOfferResume && saved > 10
         && DialogHelper::AskConfirm(u"上次【顺序练习】到第 "_s + QString::number(saved) + u" 题，\n\n是否继续上次的练习进度？"_s,
                                     true)) {
         // A position past the end (the bank changed since) starts at the beginning.
-        start = saved <= FTestCount ? saved : 1;
-        SettingsStore::SaveLastTestID(m_listBank.CarID, 0);
+        start = saved <= m_session.count() ? saved : 1;
+        SettingsStore::SaveLastTestID(carId, 0);
     }
-    MoveFocus(start);
-    ShowCurrentCell();
+    GoToQuestion(start);
+}
+
+void TfrmMain::SetAutoSetIsWrongFalse()
+{
+    // Once set, a right answer takes a question off the wrong list for the
+    // rest of the run, in whatever list it is answered.
+    FIsAutoSetIsWrongFalse = true;
+    ListTraits traits = m_session.traits();
+    traits.clearWrongWhenRight = true;
+    m_session.setTraits(traits);
+}
+
+void TfrmMain::SetListSavesPosition(bool saves)
+{
+    ListTraits traits = m_session.traits();
+    traits.savesPosition = saves;
+    m_session.setTraits(traits);
+}
+
+void TfrmMain::MirrorSession()
+{
+    FTestCount = m_session.count();
+    FIndex = m_session.currentNumber();
+    FTestID = FIndex == 0 ? QString() : QString::number(m_session.current().id);
+    FAnswer = m_session.correctAnswer();
+    if (m_session.type() != AnswerLogic::None)
+        FTestType = m_session.type();
 }
 
 void TfrmMain::MoveFocus(int number)
@@ -625,15 +652,9 @@ void TfrmMain::MoveFocus(int number)
 
 void TfrmMain::GetCellText(int column, int row)
 {
-    FCellText = m_sheet->cellText(row, column);
-    if (FCellText.isEmpty())
-        return;
-    const SheetCell cell = SheetCell::fromText(FCellText);
-    FIndex = cell.number;
-    FTestID = cell.id;
-    FUserAnswer = cell.answer;
-    FUserScore = cell.mark;
-    FTableName = cell.table;
+    // A cell past the last question makes none current.
+    m_session.select(row * AnswerSheetModel::kColumns + column + 1);
+    MirrorSession();
 }
 
 void TfrmMain::sgShowSelectCell(int column, int row)
@@ -642,13 +663,17 @@ void TfrmMain::sgShowSelectCell(int column, int row)
     ShowTest();
 }
 
+void TfrmMain::GoToQuestion(int number)
+{
+    MoveFocus(number);
+    m_session.select(number);
+    MirrorSession();
+    ShowTest();
+}
+
 void TfrmMain::MoveTest(bool forward)
 {
-    if (FCellText.isEmpty())
-        MoveFocus(1);
-    else
-        MoveFocus(AnswerLogic::StepIndex(FIndex, FTestCount, forward));
-    ShowCurrentCell();
+    GoToQuestion(m_session.step(forward));
 }
 
 void TfrmMain::ReadCurrentCell()
@@ -667,8 +692,8 @@ void TfrmMain::SaveLastTestID()
 {
     // Only ordered practice of the whole bank: the chapter, topic, wrong and
     // undone lists in order number their own questions.
-    if (m_listSavesPosition)
-        SettingsStore::SaveLastTestID(m_listBank.CarID, FIndex);
+    if (m_session.traits().savesPosition && m_session.currentNumber() != 0)
+        SettingsStore::SaveLastTestID(m_session.bank().carId, m_session.currentNumber());
 }
 
 void TfrmMain::UpdateColumnWidths()
@@ -703,7 +728,6 @@ void TfrmMain::PlacePicture()
 
 void TfrmMain::ClearQuestionArea()
 {
-    m_questionShown = false;
     lblUserAnswer->clear();
     lblAnswer->clear();
     imgRight->hide();
@@ -726,24 +750,26 @@ void TfrmMain::ClearQuestionArea()
 
 void TfrmMain::ShowTest()
 {
-    if (FCellText.trimmed().isEmpty())
+    if (m_session.currentNumber() == 0)
         return;
     FollowReplacedBank();
-    // The table name comes from the cell; only a plain name goes into a statement.
-    const SqliteTable row = BankAccess::QuestionWithChapter(FTableName, m_listBank.ChapterTable, FTestID);
+    const SessionQuestion question = m_session.current();
+    // The table comes from the list; BankAccess lets only a plain name into a statement.
+    const SqliteTable row =
+        BankAccess::QuestionWithChapter(question.table, m_session.bank().chapterView, QString::number(question.id));
     if (row.RowCount() == 0)
         return;
 
-    m_questionShown = true;
     lblUserAnswer->clear();
     imgRight->hide();
     imgWrong->hide();
     btnSelectedOK->setEnabled(false);
     SetAnswerVisible(btnShowAnswer->text() == u"隐藏分析"_s);
 
-    FSpecialID = row.FieldAsString(u"SpecialID"_s);
-    FAnswer = row.FieldAsString(u"Answer"_s);
-    lblQuestion->setText(AnswerLogic::QuestionText(FIndex, FSpecialID, row.FieldAsString(u"Question"_s),
+    const QString specialId = row.FieldAsString(u"SpecialID"_s);
+    m_session.show(specialId, row.FieldAsString(u"Answer"_s));
+    MirrorSession();
+    lblQuestion->setText(AnswerLogic::QuestionText(question.number, specialId, row.FieldAsString(u"Question"_s),
                                                    row.FieldAsString(u"OptionA"_s), row.FieldAsString(u"OptionB"_s),
                                                    row.FieldAsString(u"OptionC"_s), row.FieldAsString(u"OptionD"_s)));
 
@@ -752,9 +778,8 @@ void TfrmMain::ShowTest()
 
     gbAnswerArea->setTitle(AnswerLogic::ChapterBanner(row.FieldAsString(u"Title"_s), row.FieldAsString(u"WrongTimes"_s)));
 
-    const AnswerLogic::TestType type = AnswerLogic::TypeOf(FSpecialID);
+    const AnswerLogic::TestType type = m_session.type();
     if (type != AnswerLogic::None) {
-        FTestType = type;
         GridPanelABCD->setVisible(type != AnswerLogic::TrueFalse);
         GridPanelRightWrong->setVisible(type == AnswerLogic::TrueFalse);
         if (type == AnswerLogic::MultipleChoice)
@@ -763,15 +788,11 @@ void TfrmMain::ShowTest()
 
     ShowPicture(row.FieldAsString(u"PicName"_s));
 
-    lblAnswer->setText(FAnswer);
-    lblUserAnswer->setText(FUserAnswer);
+    lblAnswer->setText(m_session.correctAnswer());
+    lblUserAnswer->setText(question.answer);
     SetUserAnswerColor(palette().color(QPalette::WindowText));
-    if (!FUserAnswer.isEmpty()) {
-        const bool right = FUserAnswer == FAnswer;
-        imgRight->setVisible(right);
-        imgWrong->setVisible(!right);
-        SetUserAnswerColor(right ? Qt::darkGreen : Qt::red);
-    }
+    if (m_session.isAnswered())
+        ShowJudgement(m_session.isAnsweredRight());
 
     // Laid out only when shown: most answers never open the analysis.
     m_analysis = u"【试题分析】\n"_s + row.FieldAsString(u"Analysis"_s);
@@ -783,9 +804,16 @@ void TfrmMain::ShowTest()
     btnSetWrong->setEnabled(isWrong.trimmed().isEmpty() || isWrong == u"0"_s);
 }
 
+void TfrmMain::ShowJudgement(bool right)
+{
+    imgRight->setVisible(right);
+    imgWrong->setVisible(!right);
+    SetUserAnswerColor(right ? Qt::darkGreen : Qt::red);
+}
+
 void TfrmMain::ShowPicture(const QString &picName)
 {
-    if (!imgTest->showQuestionPicture(m_listBank.PicPath, picName)) {
+    if (!imgTest->showQuestionPicture(m_session.bank().picPath, picName)) {
         imgTest->hide();
     } else {
         imgTest->show();
@@ -861,58 +889,46 @@ void TfrmMain::SetQuestionSize(int size)
 
 void TfrmMain::AnswerTest(const QString &input)
 {
-    if (!m_questionShown)
-        return; // nothing on screen to answer
-    SaveLastTestID();
-    const QChar type = AnswerLogic::TypeLetter(FSpecialID);
-    lblUserAnswer->setText(AnswerLogic::ComposeAnswer(type, lblUserAnswer->text(), input));
-    const bool right = lblUserAnswer->text() == lblAnswer->text();
-    const bool commits = AnswerLogic::Commits(type, input);
-    if (commits) {
-        imgRight->setVisible(right);
-        imgWrong->setVisible(!right);
-    }
-    if (!commits)
+    // Nothing on screen, or an input the question has no use for.
+    if (!m_session.acceptsAnswer())
         return;
-    if (FCellText.isEmpty())
-        return; // an empty sheet has no question to answer
+    // A rebuilt bank is followed first, so the answer goes to the new row.
     FollowReplacedBank();
+    const AnswerOutcome outcome = m_session.answer(input, Settings.AutoNext);
+    if (!outcome.taken)
+        return;
+    if (outcome.positionToSave != 0)
+        SettingsStore::SaveLastTestID(m_session.bank().carId, outcome.positionToSave);
+    if (!outcome.judged) {
+        lblUserAnswer->setText(m_session.composedAnswer());
+        return;
+    }
 
-    const QString oldAnswer = u'[' + FUserAnswer + u']';
-    const QString oldMark = u"【"_s + FUserScore + u"】"_s;
-    const QString newAnswer = u'[' + lblUserAnswer->text() + u']';
-    QString newMark;
-    if (right) {
-        SetUserAnswerColor(Qt::darkGreen);
-        newMark = u"【1】"_s;
+    WriteNotice::Tell(DriverHelper::StoreAnswer(outcome.store.id, outcome.store.table, outcome.right,
+                                                outcome.store.clearWrong));
+    const SessionQuestion answered = m_session.question(outcome.number);
+    const QModelIndex cell = m_sheet->indexOfNumber(outcome.number);
+    m_sheet->setCellText(cell.row(), cell.column(), answered.cellText());
+    PlayAnswerSound(Settings.Sound, outcome.right);
+
+    if (outcome.movedOn) {
+        btnShowAnswer->setText(u"显示分析"_s);
+        SetAnswerVisible(false);
+        GoToQuestion(m_session.currentNumber());
+        return;
+    }
+    lblUserAnswer->setText(answered.answer);
+    ShowJudgement(outcome.right);
+    if (outcome.right) {
         SetAnswerVisible(false);
         btnShowAnswer->setText(u"显示分析"_s);
-        DriverHelper::SetIsDid(FTestID.toInt(), FTableName);
-        if (FIsAutoSetIsWrongFalse)
-            DriverHelper::ClearIsWrong(FTestID.toInt(), FTableName);
     } else {
-        SetUserAnswerColor(Qt::red);
-        newMark = u"【0】"_s;
         lblAnswer->setVisible(Settings.AutoAnswer);
         SetAnalysisVisible(Settings.AutoAnalysis);
         // The caption follows the analysis box, also when the two settings differ.
         btnShowAnswer->setText(Settings.AutoAnalysis ? u"隐藏分析"_s : u"显示分析"_s);
         btnSetWrong->setEnabled(false);
-        DriverHelper::StoreWrongAnswer(FTestID.toInt(), FTableName);
     }
-    PlayAnswerSound(Settings.Sound, right);
-
-    QString cellText = FCellText;
-    if (const qsizetype at = cellText.indexOf(oldAnswer); at >= 0)
-        cellText.replace(at, oldAnswer.size(), newAnswer);
-    if (const qsizetype at = cellText.indexOf(oldMark); at >= 0)
-        cellText.replace(at, oldMark.size(), newMark);
-    const QModelIndex cell = m_sheet->indexOfNumber(FIndex);
-    m_sheet->setCellText(cell.row(), cell.column(), cellText);
-
-    if (right && Settings.AutoNext)
-        MoveTest(true);
-    ReadCurrentCell();
 }
 
 void TfrmMain::btnABCDClick()
@@ -949,9 +965,14 @@ void TfrmMain::btnShowAnswerClick()
 
 void TfrmMain::btnSetWrongClick()
 {
+    if (m_session.currentNumber() == 0)
+        return;
     FollowReplacedBank();
-    DriverHelper::SetIsWrong(FTestID.toInt(), FTableName);
-    btnSetWrong->setEnabled(false);
+    const SessionQuestion question = m_session.current();
+    const SqliteHelper::WriteResult result = DriverHelper::SetIsWrong(question.id, question.table);
+    WriteNotice::Tell(result);
+    // A mark that did not go in can be tried again.
+    btnSetWrong->setEnabled(!result.ok());
 }
 
 // ---- Keys, menus, timer -----------------------------------------------------
@@ -1113,7 +1134,7 @@ void TfrmMain::StartWholeBankPractice(bool ordered)
     const QStringList sql{u" select id, TableName "_s, u" from "_s + CurrentBank.TestTable,
                           ordered ? u" order by ChapterID asc, id  asc "_s : u" order by random() "_s};
     setStringGridContent(sql.join(u'\n'));
-    m_listSavesPosition = ordered;
+    SetListSavesPosition(ordered);
     AppendModeText(ordered ? u"［顺序练习］"_s : u"［随机练习］"_s);
 }
 

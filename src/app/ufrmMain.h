@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnswerLogic.h"
 #include "GlobalHelper.h"
 #include "PracticeHost.h"
+#include "QuestionSession.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -52,7 +52,7 @@ public:
     void setStringGridContent(const QString &sql) override;
     void AppendModeText(const QString &text) override;
     void SetOfferResume(bool offer) override { FOfferResume = offer; }
-    void SetAutoSetIsWrongFalse() override { FIsAutoSetIsWrongFalse = true; }
+    void SetAutoSetIsWrongFalse() override;
 
     // Reads every setting into the settings record and applies the question font.
     void LoadSettings();
@@ -79,17 +79,12 @@ public:
     // Applies a font and colour chosen in the question-font dialog and stores them.
     void ApplyChosenQuestionFont(const QFont &font, const QColor &color);
 
-    // State of the current list and question.
+    // The current list and question as the session has them (read only):
+    // how many questions, the current number (0 for none), its id, its
+    // correct answer and type once shown.
     int FTestCount = 0;
     int FIndex = 0;
-    QString FCellText;
     QString FTestID;
-    // The table of the question on screen: this window's own, never shared
-    // with the exam window, so an answer lands on the question shown.
-    QString FTableName;
-    QString FUserAnswer;
-    QString FUserScore;
-    QString FSpecialID;
     QString FAnswer;
     AnswerLogic::TestType FTestType = AnswerLogic::None;
     bool FOfferResume = false;
@@ -118,6 +113,12 @@ private:
     // matches the sheet's cells to the new file and says so.
     void FollowReplacedBank();
     void SetQuestionSize(int size);
+    // Copies the session's current list and question into the F fields.
+    void MirrorSession();
+    // Only ordered practice of the whole bank saves its position.
+    void SetListSavesPosition(bool saves);
+    // Shows question number of the session (selecting its cell) or, for 0, nothing.
+    void GoToQuestion(int number);
     // Nothing of a question on screen: no answer buttons, marks, picture or
     // analysis, and no answer is taken until a question is shown.
     void ClearQuestionArea();
@@ -137,6 +138,8 @@ private:
     void SetAnalysisVisible(bool visible);
     void FillAnalysis();
     void SetUserAnswerColor(const QColor &color);
+    // The right or wrong mark and the colour of the given answer.
+    void ShowJudgement(bool right);
 
     void btnABCDClick();
     void btnSelectedOKClick();
@@ -247,10 +250,8 @@ private:
     QRect m_autoPictureGeometry; // where the window last placed the picture
     bool m_movingFocus = false;
     int m_bankGeneration = 0; // of the bank file the sheet's ids come from
-    // The bank the sheet's list was drawn from: its chapters, pictures and
-    // saved position, whatever bank another window makes current later.
-    TCurrentBank m_listBank;
-    // Only ordered practice of the whole bank saves its position.
-    bool m_listSavesPosition = false;
-    bool m_questionShown = false; // selection changes made by MoveFocus show nothing by themselves
+    // The list on the sheet with the bank it was drawn from (chapters,
+    // pictures, saved position), whatever bank another window makes current
+    // later; each question keeps its own table.
+    QuestionSession m_session{QuestionSession::Kind::Practice};
 };

@@ -155,7 +155,7 @@ QString SaveScore(int carId, const Result &result, const QString &paperId, const
         statements.prepend({u"create table if not exists tb_exam_paper (PaperID text primary key, ScoreID integer)"_s, {}});
         statements.append({u"insert into tb_exam_paper(PaperID, ScoreID) values(?, last_insert_rowid())"_s, {paperId}});
     }
-    return SqliteHelper::TryExecTogether(statements);
+    return SqliteHelper::ExecTogether(statements).reason;
 }
 
 bool IsPaperStored(const QString &paperId)

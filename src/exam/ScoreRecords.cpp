@@ -241,7 +241,7 @@ QStringList Subjects()
     return titles;
 }
 
-bool DeleteScore(const QString &id)
+SqliteHelper::WriteResult DeleteScore(const QString &id)
 {
     return SqliteHelper::DeleteSQL(statement({u" delete from tb_score "_s, u" where id =?"_s}), kDataFile, {id});
 }

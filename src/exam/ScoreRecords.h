@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqliteHelper.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -65,8 +67,8 @@ Statistics Compute(const QList<Row> &rows);
 
 // The bank titles in catalogue order, for the bank choice.
 QStringList Subjects();
-// Deletes one stored result; a failure is told by the statement runner.
-bool DeleteScore(const QString &id);
+// Deletes one stored result.
+SqliteHelper::WriteResult DeleteScore(const QString &id);
 
 // Column headers of the exports (the window's visible columns).
 QStringList ExportHeaders();

@@ -1,6 +1,7 @@
 #include "ufrmExam.h"
 
 #include "AnswerSheet.h"
+#include "BankAccess.h"
 #include "DialogHelper.h"
 #include "DriverHelper.h"
 #include "ExamJournal.h"
@@ -14,6 +15,7 @@
 #include "ufrmBigPic.h"
 #include "ufrmScore.h"
 #include "ufrmSubmit.h"
+#include "WriteNotice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,23 +75,6 @@ QGroupBox *makeGroup(const QString &name, const QString &title, QWidget *parent,
     group->setGeometry(geometry);
     group->setFont(ExamUi::PixelFont(14, true));
     return group;
-}
-
-// Stores a judged answer on the row of the question it was given to.
-void StoreAnswer(const StoreStep &step)
-{
-    switch (step.kind) {
-    case StoreStep::Kind::Right:
-        DriverHelper::SetIsDid(step.id, step.table);
-        if (step.clearWrong)
-            DriverHelper::ClearIsWrong(step.id, step.table);
-        break;
-    case StoreStep::Kind::Wrong:
-        DriverHelper::StoreWrongAnswer(step.id, step.table);
-        break;
-    case StoreStep::Kind::Nothing:
-        break;
-    }
 }
 
 } // namespace
@@ -445,11 +430,7 @@ void TfrmExam::ShowTest()
     const SessionQuestion question = m_session.current();
     if (question.number == 0)
         return;
-    // The table name comes from the paper; only a plain name goes into a statement.
-    if (!SqliteHelper::IsPlainIdentifier(question.table))
-        throw SqliteError(u"试卷中的“%1”不是题库中的数据表，无法显示这道题。"_s.arg(question.table));
-    const QStringList sql{u" select * "_s, u" from "_s + question.table, u" where id = ?"_s};
-    const SqliteTable row = SqliteHelper::GetTable(sql.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {question.id});
+    const SqliteTable row = BankAccess::Question(question.table, QString::number(question.id));
     if (row.RowCount() == 0)
         return;
 
@@ -545,7 +526,8 @@ void TfrmExam::AnswerTest(const QString &choice)
         lblUserAnswer->setText(m_session.composedAnswer());
         return;
     }
-    StoreAnswer(outcome.store);
+    WriteNotice::Tell(DriverHelper::StoreAnswer(outcome.store.id, outcome.store.table, outcome.right,
+                                                outcome.store.clearWrong));
     ShowCell(outcome.number);
     SaveJournal();
 

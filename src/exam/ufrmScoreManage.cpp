@@ -1,6 +1,7 @@
 #include "ufrmScoreManage.h"
 
 #include "DialogHelper.h"
+#include "WriteNotice.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -574,7 +575,12 @@ void TfrmScoreManage::mniDeleteClick()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     for (const QString &id : ids) {
-        DeleteScore(id);
+        const SqliteHelper::WriteResult result = ScoreRecords::DeleteScore(id);
+        if (!result) {
+            // The rest would fail the same way; the list shows what is left.
+            WriteNotice::Tell(result);
+            break;
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     RefreshScores();
@@ -582,7 +588,7 @@ void TfrmScoreManage::mniDeleteClick()
 
 void TfrmScoreManage::DeleteScore(const QString &id)
 {
-    ScoreRecords::DeleteScore(id);
+    WriteNotice::Tell(ScoreRecords::DeleteScore(id));
 }
 
 QString TfrmScoreManage::askSavePath(const QString &caption, const QString &suffix, const QString &nameFilter)

@@ -4,6 +4,7 @@
 #include "GlobalHelper.h"
 #include "Platform.h"
 #include "SqliteHelper.h"
+#include "WriteNotice.h"
 #include "StringHelper.h"
 #include "ufrmBigPic.h"
 #include "ufrmTestModifySelectChapter.h"
@@ -503,8 +504,10 @@ bool TfrmTestModify::ModifyTest()
     const QVariantList params{fields.specialId, fields.question, fields.options[0], fields.options[1],
                               fields.options[2], fields.options[3], fields.answer,     fields.analysis,
                               m_shownId};
-    if (!SqliteHelper::UpdateSQL(sql, kDataFile, params))
+    if (const SqliteHelper::WriteResult result = SqliteHelper::UpdateSQL(sql, kDataFile, params); !result) {
+        WriteNotice::Tell(result);
         return false;
+    }
 
     SetStatus(u"操作提示:  修改成功（"_s + QTime::currentTime().toString(u"HH:mm:ss"_s) + u"）!"_s);
     MyShowSpecialCounter();

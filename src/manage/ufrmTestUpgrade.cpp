@@ -2,6 +2,7 @@
 
 #include "DialogHelper.h"
 #include "SqliteHelper.h"
+#include "WriteNotice.h"
 #include "StringHelper.h"
 
 #include <QApplication>
@@ -371,8 +372,10 @@ void TfrmTestUpgrade::SaveRange(Subject subject)
         for (int col = 2; col <= 9; ++col)
             values.append(CellText(col, row));
         values.append(FTableName);
-        if (!SqliteHelper::InsertSQL(sql, kDataFile, values))
+        if (const SqliteHelper::WriteResult result = SqliteHelper::InsertSQL(sql, kDataFile, values); !result) {
+            WriteNotice::Tell(result);
             break;
+        }
         saved = row;
         pbProgress->setValue(row - first + 1);
         SetMsg(u"保存: %1"_s.arg(row));
@@ -431,7 +434,8 @@ void TfrmTestUpgrade::SavePicFolder(Subject subject, const QString &folderText)
         }
         const QByteArray bytes = file.readAll();
         file.close();
-        if (!SqliteHelper::InsertSQL(sql, kDataFile, {name, bytes})) {
+        if (const SqliteHelper::WriteResult result = SqliteHelper::InsertSQL(sql, kDataFile, {name, bytes}); !result) {
+            WriteNotice::Tell(result);
             stopped = true;
             break;
         }

@@ -106,10 +106,14 @@ int CountQuestions(PracticeQuery::Selector selector)
     }
 }
 
-void UpdateQuestionTables(const std::function<bool(const QString &table)> &update)
+SqliteHelper::WriteResult UpdateQuestionTables(const std::function<SqliteHelper::WriteResult(const QString &table)> &update)
 {
-    for (const QString &table : PracticeQuery::QuestionTables(CurrentBank.CarID))
-        update(table);
+    SqliteHelper::WriteResult first;
+    for (const QString &table : PracticeQuery::QuestionTables(CurrentBank.CarID)) {
+        if (SqliteHelper::WriteResult result = update(table); !result && first)
+            first = result;
+    }
+    return first;
 }
 
 QString TimedCaption(const QString &text)

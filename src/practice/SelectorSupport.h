@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PracticeQuery.h"
+#include "SqliteHelper.h"
 
 #include <QListWidget>
 #include <functional>
@@ -44,9 +45,9 @@ bool StartPractice(PracticeHost *host, PracticeQuery::Selector selector, bool or
 // query (shown in the error box).
 int CountQuestions(PracticeQuery::Selector selector);
 
-// Runs update on every question table of the current bank. A failed update
-// has told the user already; the remaining tables are still updated.
-void UpdateQuestionTables(const std::function<bool(const QString &table)> &update);
+// Runs update on every question table of the current bank, table by table,
+// also past a table that fails; returns the first failure (told by the window).
+SqliteHelper::WriteResult UpdateQuestionTables(const std::function<SqliteHelper::WriteResult(const QString &table)> &update);
 
 // text followed by the time of day as HH:mm:ss.
 QString TimedCaption(const QString &text);

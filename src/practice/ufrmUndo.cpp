@@ -2,6 +2,7 @@
 
 #include "DriverHelper.h"
 #include "SelectorSupport.h"
+#include "WriteNotice.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -73,6 +74,9 @@ void TfrmUndo::Start(bool ordered)
 
 void TfrmUndo::btnResetClick()
 {
-    SelectorSupport::UpdateQuestionTables(&DriverHelper::ClearAllIsDid);
+    if (const SqliteHelper::WriteResult result = SelectorSupport::UpdateQuestionTables(&DriverHelper::ClearAllIsDid); !result) {
+        WriteNotice::Tell(result);
+        return;
+    }
     setWindowTitle(SelectorSupport::TimedCaption(u"未做习题 - 重置成功 "_s));
 }

@@ -5,6 +5,7 @@
 #include "GlobalHelper.h"
 #include "PracticeHost.h"
 #include "SelectorSupport.h"
+#include "WriteNotice.h"
 #include "SqliteHelper.h"
 
 #include <QCheckBox>
@@ -114,13 +115,20 @@ void TfrmWrong::Start(bool ordered)
 
 void TfrmWrong::btnClearWrongTimesZeroClick()
 {
-    SelectorSupport::UpdateQuestionTables(&DriverHelper::ResetWrongTimes);
+    if (const SqliteHelper::WriteResult result = SelectorSupport::UpdateQuestionTables(&DriverHelper::ResetWrongTimes); !result) {
+        WriteNotice::Tell(result);
+        return;
+    }
     setWindowTitle(SelectorSupport::TimedCaption(u"错题练习 - 清空做错累计次数成功 "_s));
 }
 
 void TfrmWrong::btnClearClick()
 {
-    SelectorSupport::UpdateQuestionTables(&DriverHelper::ClearAllIsWrong);
+    if (const SqliteHelper::WriteResult result = SelectorSupport::UpdateQuestionTables(&DriverHelper::ClearAllIsWrong); !result) {
+        WriteNotice::Tell(result);
+        ShowWrongCount();
+        return;
+    }
     setWindowTitle(SelectorSupport::TimedCaption(u"错题练习 - 清空错题库成功 "_s));
     ShowWrongCount();
 }

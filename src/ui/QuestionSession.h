@@ -94,6 +94,8 @@ public:
     void load(const SessionBank &bank, QList<SessionQuestion> questions, const ListTraits &traits = {});
     const SessionBank &bank() const { return m_bank; }
     const ListTraits &traits() const { return m_traits; }
+    // What kind of list this is, when it is told after loading.
+    void setTraits(const ListTraits &traits) { m_traits = traits; }
     // The bank's title and the list's mode.
     QString caption() const;
 
