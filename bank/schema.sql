@@ -396,6 +396,13 @@ CREATE TABLE tb_score (
   CreateTime   TEXT    NOT NULL
 );
 
+-- The paper behind each stored result: a paper found unfinished after a
+-- crash whose id is here was stored already and is not offered again.
+CREATE TABLE tb_exam_paper (
+  PaperID TEXT PRIMARY KEY,
+  ScoreID INTEGER
+);
+
 -- Staging tables of the bulk import.
 CREATE TABLE Temp_Test_Km1 (
   ChapterID  INTEGER,

@@ -299,6 +299,8 @@ private slots:
                   {3, 1, 92, 92, 8, u"92%"_s, u"2026-05-01 09:30:00"_s});
         bank.Exec(u"INSERT INTO tb_score VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                   {7, 4, 88, 44, 6, u"88%"_s, u"2026-05-02 20:15:00"_s});
+        // The paper behind score 7, so it is never stored twice.
+        bank.Exec(u"INSERT INTO tb_exam_paper VALUES (?, ?)"_s, {u"paper-7"_s, 7});
         const QString scores = scoresOf(db);
         QCOMPARE(scores, u"3,1,92,92,8,92%,2026-05-01 09:30:00 | 7,4,88,44,6,88%,2026-05-02 20:15:00"_s);
         SqliteDatabase::CloseAll();
@@ -316,6 +318,9 @@ private slots:
         // Marks stay with their table: the same text elsewhere was never answered.
         QCOMPARE(marksOf(db, u"tb_km4_chapter1"_s), u"1 乙题 0/0/0"_s);
         QCOMPARE(scoresOf(db), scores);
+        const SqliteTable papers = SqliteDatabase::Open(db, kKey).Query(u"SELECT PaperID, ScoreID FROM tb_exam_paper"_s);
+        QCOMPARE(papers.RowCount(), 1);
+        QCOMPARE(papers.FieldAsString(u"PaperID"_s) + u' ' + papers.FieldAsString(u"ScoreID"_s), u"paper-7 7"_s);
     }
 
     void rebuild_fromAnOlderLayout_carriesWhatMatches()

@@ -1,5 +1,6 @@
 #include "ufrmMain.h"
 
+#include "AnswerKeys.h"
 #include "AnswerSheet.h"
 #include "BankAccess.h"
 #include "ClearMemoryHelper.h"
@@ -999,31 +1000,10 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         btnReadTestClick();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return QMainWindow::eventFilter(watched, event);
-    // Only keys meant for this window, not for the windows it opens.
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != this || QApplication::activeModalWidget())
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (key->isAutoRepeat() && key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
-        return true;
-    switch (key->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_A:
-    case Qt::Key_B:
-    case Qt::Key_C:
-    case Qt::Key_D:
-    case Qt::Key_O:
-        // Handled here and not passed on, so the sheet does not move a second time.
-        FormKeyPress(key->key());
-        return true;
-    default:
-        return false;
-    }
+    const AnswerKeys::Press press = AnswerKeys::Read(this, watched, event, true);
+    if (press.key != 0)
+        FormKeyPress(press.key);
+    return press.taken || QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::FormKeyPress(int key)

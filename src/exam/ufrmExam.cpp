@@ -1,5 +1,6 @@
 #include "ufrmExam.h"
 
+#include "AnswerKeys.h"
 #include "AnswerSheet.h"
 #include "BankAccess.h"
 #include "DialogHelper.h"
@@ -712,30 +713,8 @@ bool TfrmExam::eventFilter(QObject *watched, QEvent *event)
             imgTestClick();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return QWidget::eventFilter(watched, event);
-    // Only keys meant for this window, not for the windows it opens.
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != this || QApplication::activeModalWidget())
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // Handled here and not passed on, so the sheet does not move a second time.
-        FormKeyPress(key->key());
-        return true;
-    case Qt::Key_A:
-    case Qt::Key_B:
-    case Qt::Key_C:
-    case Qt::Key_D:
-    case Qt::Key_O:
-        if (!key->isAutoRepeat())
-            FormKeyPress(key->key());
-        return true;
-    default:
-        return false;
-    }
+    const AnswerKeys::Press press = AnswerKeys::Read(this, watched, event);
+    if (press.key != 0)
+        FormKeyPress(press.key);
+    return press.taken || QWidget::eventFilter(watched, event);
 }

@@ -175,7 +175,9 @@ bool finishDatabase(Db &db, const QString &path, const QList<SourceTable> &table
         if (!carryMarks(db, table, previous.questionsOf(table.tableName), carried, error))
             return false;
     }
-    if (!previous.copyScores(db.handle(), carried.scores, error))
+    int papers = 0;
+    if (!previous.copyRows(db.handle(), u"tb_score"_s, carried.scores, error)
+        || !previous.copyRows(db.handle(), u"tb_exam_paper"_s, papers, error))
         return false;
     if (!db.exec("COMMIT")) {
         error = u"%1: %2"_s.arg(path, db.error());

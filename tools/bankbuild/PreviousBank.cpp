@@ -184,13 +184,13 @@ QList<PreviousQuestion> PreviousBank::questionsOf(const QString &tableName) cons
     return rows;
 }
 
-bool PreviousBank::copyScores(sqlite3 *target, int &copied, QString &error) const
+bool PreviousBank::copyRows(sqlite3 *target, const QString &table, int &copied, QString &error) const
 {
     copied = 0;
     if (!m_db)
         return true;
-    const QList<Column> oldColumns = columnsOf(m_db, u"tb_score"_s);
-    const QList<Column> newColumns = columnsOf(target, u"tb_score"_s);
+    const QList<Column> oldColumns = columnsOf(m_db, table);
+    const QList<Column> newColumns = columnsOf(target, table);
     // Column names come from the new schema; values only through binds.
     QByteArray selected, inserted, values;
     for (const Column &c : newColumns) {
@@ -212,11 +212,11 @@ bool PreviousBank::copyScores(sqlite3 *target, int &copied, QString &error) cons
 
     sqlite3_stmt *select = nullptr;
     sqlite3_stmt *insert = nullptr;
-    const QByteArray selectSql = "SELECT " + selected + " FROM tb_score ORDER BY rowid";
-    const QByteArray insertSql = "INSERT INTO tb_score (" + inserted + ") VALUES (" + values + ")";
+    const QByteArray selectSql = "SELECT " + selected + " FROM " + quoted(table) + " ORDER BY rowid";
+    const QByteArray insertSql = "INSERT INTO " + quoted(table) + " (" + inserted + ") VALUES (" + values + ")";
     bool ok = sqlite3_prepare_v2(m_db, selectSql.constData(), -1, &select, nullptr) == SQLITE_OK;
     if (!ok)
-        error = u"previous Data.dll: tb_score: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        error = u"previous Data.dll: %1: %2"_s.arg(table, QString::fromUtf8(sqlite3_errmsg(m_db)));
     ok = ok && sqlite3_prepare_v2(target, insertSql.constData(), -1, &insert, nullptr) == SQLITE_OK;
     while (ok && sqlite3_step(select) == SQLITE_ROW) {
         // SQLite binds are 1-based, columns 0-based.
@@ -228,7 +228,7 @@ bool PreviousBank::copyScores(sqlite3 *target, int &copied, QString &error) cons
             ++copied;
     }
     if (!ok && error.isEmpty())
-        error = u"tb_score: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(target)));
+        error = u"%1: %2"_s.arg(table, QString::fromUtf8(sqlite3_errmsg(target)));
     sqlite3_finalize(select);
     sqlite3_finalize(insert);
     return ok;

@@ -57,9 +57,10 @@ public:
     // the file lacks contributes nothing (or zero marks).
     QList<PreviousQuestion> questionsOf(const QString &tableName) const;
 
-    // Inserts every tb_score row into the same table of target, ids and all.
-    // Columns the old table lacks take the new table's default.
-    bool copyScores(sqlite3 *target, int &copied, QString &error) const;
+    // Inserts every row of table (tb_score, tb_exam_paper) into the same
+    // table of target, ids and all. Columns the old table lacks take the new
+    // table's default; a table the old file lacks copies nothing.
+    bool copyRows(sqlite3 *target, const QString &table, int &copied, QString &error) const;
 
     // Closes the file and renames it to <path>.unreadable-<yyyyMMdd-HHmmss>
     // (-2, -3 … when taken). Returns the new path, or an empty one on failure.
