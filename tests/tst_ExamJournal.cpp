@@ -3,6 +3,8 @@
 #include "ExamJournal.h"
 #include "FileSizeLimit.h"
 #include "GlobalHelper.h"
+#include "KeyedOpen.h"
+#include "mohe_config.h"
 #include "ProgramDriver.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
@@ -21,6 +23,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -431,8 +435,17 @@ private slots:
     // A hand-in whose score cannot be stored keeps the paper: the journal
     // stays (also when the exam is closed), the learner is told why, and the
     // paper is offered at the next start, where handing it in stores it once.
+    void handIn_scoreNotStored_keepsThePaperForLater_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("disk full") << false << u"磁盘空间已满"_s;
+        QTest::newRow("bank locked by another program") << true << u"题库文件正被另一个程序使用"_s;
+    }
     void handIn_scoreNotStored_keepsThePaperForLater()
     {
+        QFETCH(bool, locked);
+        QFETCH(QString, why);
         TestBank bank(examQuestions());
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         {
@@ -441,14 +454,23 @@ private slots:
             answer(exam, 1, true);
             answer(exam, 2, false);
             DialogHelper::TakeShown();
-            {
+            if (locked) {
+                // Another program holds the bank past the program's wait.
+                KeyedOpen other(bank.dbPath(), QByteArrayLiteral(MOHE_BANK_KEY), KeyedOpen::Access::ReadWrite);
+                QVERIFY(other.ok());
+                sqlite3 *db = other.take();
+                QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+                exam->SubmitPaper();
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            } else {
                 const FileSizeLimit full(16);
                 exam->SubmitPaper();
             }
             QCOMPARE(scoreRows(), 0);
             const QList<DialogHelper::ShownBox> shown = DialogHelper::TakeShown();
             QCOMPARE(shown.size(), 1);
-            QVERIFY2(shown.first().text.startsWith(u"本次考试成绩没有保存：磁盘空间已满。"_s), qPrintable(shown.first().text));
+            QVERIFY2(shown.first().text.startsWith(u"本次考试成绩没有保存：%1。"_s.arg(why)), qPrintable(shown.first().text));
             QCOMPARE(exam->findChild<QPushButton *>(u"btnSubmit"_s)->text(), u"再次交卷"_s);
             exam->close();
             QCOMPARE(ExamJournal::Load(nullptr), ExamJournal::Found::Whole);

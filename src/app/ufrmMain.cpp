@@ -273,16 +273,7 @@ void TfrmMain::CreateControls()
     pnlSheet->setObjectName(u"pnlSheet"_s);
     sgShow = new QTableView(pnlSheet);
     sgShow->setObjectName(u"sgShow"_s);
-    m_sheet = new AnswerSheetModel(sgShow);
-    sgShow->setModel(m_sheet);
-    sgShow->setItemDelegate(new AnswerSheetDelegate(sgShow));
-    sgShow->horizontalHeader()->hide();
-    sgShow->verticalHeader()->hide();
-    sgShow->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    sgShow->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgShow->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgShow->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgShow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sheet = AnswerSheetModel::ShowIn(sgShow, kRowHeight);
     sgShow->setWordWrap(true);
     sgShow->setFont(pixelFont(13, false));
     connect(sgShow->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -3,7 +3,9 @@
 #include "GlobalHelper.h"
 #include "StringHelper.h"
 
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,21 @@ QString VisibleCellText(const QString &cellText)
     if (cell.mark == u"-1"_s)
         return QString::number(cell.number);
     return QString::number(cell.number) + u'\n' + cell.answer;
+}
+
+AnswerSheetModel *AnswerSheetModel::ShowIn(QTableView *view, int rowHeight)
+{
+    auto *sheet = new AnswerSheetModel(view);
+    view->setModel(sheet);
+    view->setItemDelegate(new AnswerSheetDelegate(view));
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return sheet;
 }
 
 AnswerSheetModel::AnswerSheetModel(QObject *parent) : QAbstractTableModel(parent) {}

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 // One answer-sheet cell: number{id}[given answer]【mark】《table》.
 // Marks: -1 not answered, 0 wrong, 1 right, 2 right in a subject-four exam.
 struct SheetCell
@@ -39,6 +41,11 @@ public:
     // What a cell shows: in practice the number and the given answer; in the
     // exam only the number, centred, the answer showing only as the colour.
     enum class DisplayMode { NumberAndAnswer, NumberOnly };
+
+    // A sheet shown in view as both windows show it: with its delegate,
+    // without headers, rows of rowHeight, one cell selected at a time and
+    // nothing to edit.
+    static AnswerSheetModel *ShowIn(QTableView *view, int rowHeight);
 
     explicit AnswerSheetModel(QObject *parent = nullptr);
 
