@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -511,6 +512,54 @@ private slots:
 
     // A subject-four paper resumed while bank 1 is practised is reviewed in
     // its own bank: its title and chapters, every question shown.
+    // The bank rebuilt while a paper is sat, with a question put in front so
+    // that every id of the chapter moves: an answer lands on the question
+    // shown, and the journal keeps the new ids.
+    void bankRebuiltDuringThePaper_answersLandOnTheQuestionShown()
+    {
+        const QMap<QString, QString> sources = examQuestions();
+        TestBank bank(sources);
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        ProgramDriver p(bank, kQuiet);
+        TfrmExam *exam = startExam(p);
+        QVERIFY(exam);
+        const QStringList cells = paperCells(exam);
+        int number = 0;
+        while (SheetCell::fromText(cells.at(number)).table != u"tb_km1_chapter1"_s)
+            ++number;
+        ++number;
+        const int oldId = SheetCell::fromText(cells.at(number - 1)).id.toInt();
+
+        QStringList lines = sources.value(u"tb_km1_chapter1"_s).split(u'\n');
+        for (QString &line : lines) {
+            if (line.startsWith(u"id: "_s))
+                line = u"id: "_s + QString::number(line.mid(4).toInt() + 1);
+        }
+        QTemporaryDir rebuilt;
+        QVERIFY(writeTextFile(rebuilt.filePath(u"questions/tb_km1_chapter1.txt"_s),
+                              u"id: 1\nspecial: EA\nquestion: 新增的题\nanswer: 对\nanalysis: 解析。\n\n"_s + lines.join(u'\n')));
+        QVERIFY(writeTextFile(rebuilt.filePath(u"questions/tb_km4_chapter1.txt"_s), sources.value(u"tb_km4_chapter1"_s)));
+        QDir().mkpath(rebuilt.filePath(u"pictures"_s));
+        QString output;
+        QCOMPARE(TestBank::runBankbuild(rebuilt.path(), bank.dataDir(), output), 0);
+
+        answer(exam, number, false);
+        const auto marksOf = [](const QString &question) {
+            const SqliteTable row = SqliteHelper::GetTable(
+                u"select isDid || '/' || isWrong || '/' || WrongTimes as m from tb_km1_chapter1 where Question = ?"_s,
+                kDataFile, {question});
+            return row.FieldAsString(u"m"_s);
+        };
+        QCOMPARE(marksOf(u"科目一第%1题"_s.arg(oldId)), u"0/1/1"_s);
+        QCOMPARE(SqliteHelper::GetTable(u"select count(*) as n from tb_km1_chapter1 where isWrong = 1"_s)
+                     .FieldAsInteger(u"n"_s),
+                 1);
+        QCOMPARE(SheetCell::fromText(paperCells(exam).at(number - 1)).id, QString::number(oldId + 1));
+        ExamJournal::State state;
+        QCOMPARE(ExamJournal::Load(&state), ExamJournal::Found::Whole);
+        QCOMPARE(state.questions.at(number - 1).id, oldId + 1);
+    }
+
     void review_ofAPaperOfAnotherBank_isShownInThatBank()
     {
         TestBank bank(examQuestions());

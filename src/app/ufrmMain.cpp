@@ -12,6 +12,7 @@
 #include "PictureBox.h"
 #include "Platform.h"
 #include "QuestionFontDialog.h"
+#include "RebuiltBank.h"
 #include "SoundPack.h"
 #include "SpeechEngine.h"
 #include "VoiceSettings.h"
@@ -489,19 +490,8 @@ void TfrmMain::TellIfBankNotWritable()
 
 void TfrmMain::FollowReplacedBank()
 {
-    const int generation = SqliteHelper::BankGeneration();
-    if (generation == m_bankGeneration)
+    if (!RebuiltBank::Follow(m_session, m_bankGeneration))
         return;
-    // The bank was rebuilt while the program ran: ids may have moved, so every
-    // question is matched to the same question (table and text) in the new file.
-    QHash<QString, QHash<QString, QString>> idsByTable;
-    for (const SessionQuestion &question : m_session.questions()) {
-        if (!idsByTable.contains(question.table))
-            idsByTable.insert(question.table, SqliteHelper::IdsSince(m_bankGeneration, question.table));
-        m_session.setQuestionId(question.number,
-                                idsByTable.value(question.table).value(QString::number(question.id), u"0"_s).toInt());
-    }
-    m_bankGeneration = generation;
     m_movingFocus = true;
     m_sheet->setCellTexts(m_session.cellTexts());
     m_movingFocus = false;
@@ -745,6 +735,11 @@ void TfrmMain::ShowTest()
     if (m_session.currentNumber() == 0)
         return;
     FollowReplacedBank();
+    ShowQuestion();
+}
+
+void TfrmMain::ShowQuestion()
+{
     const SessionQuestion question = m_session.current();
     // The table comes from the list; BankAccess lets only a plain name into a statement.
     const SqliteTable row =
@@ -906,7 +901,10 @@ void TfrmMain::AnswerTest(const QString &input)
     if (outcome.movedOn) {
         btnShowAnswer->setText(u"显示分析"_s);
         SetAnswerVisible(false);
-        GoToQuestion(m_session.currentNumber());
+        // The bank was checked for this step already.
+        MoveFocus(m_session.currentNumber());
+        MirrorSession();
+        ShowQuestion();
         return;
     }
     lblUserAnswer->setText(answered.answer);

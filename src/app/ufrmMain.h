@@ -113,6 +113,8 @@ private:
     // matches the sheet's cells to the new file and says so.
     void FollowReplacedBank();
     void SetQuestionSize(int size);
+    // ShowTest without looking for a rebuilt bank first.
+    void ShowQuestion();
     // Copies the session's current list and question into the F fields.
     void MirrorSession();
     // Only ordered practice of the whole bank saves its position.

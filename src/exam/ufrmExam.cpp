@@ -11,6 +11,7 @@
 #include "GlobalHelper.h"
 #include "PictureBox.h"
 #include "PracticeHost.h"
+#include "RebuiltBank.h"
 #include "SpeechEngine.h"
 #include "SqliteHelper.h"
 #include "ufrmBigPic.h"
@@ -272,6 +273,7 @@ void TfrmExam::LoadPaper(QList<SessionQuestion> questions, int carId, int startS
     bank.chapterView = names.ChapterTable;
     bank.picPath = names.PicPath;
     m_session.load(bank, std::move(questions));
+    m_bankGeneration = SqliteHelper::BankGeneration();
     FTestCount = m_session.count();
     FIndex = 0;
     m_movingFocus = true;
@@ -417,7 +419,27 @@ void TfrmExam::GetCellText(int column, int row)
     FTestID = QString::number(m_session.current().id);
 }
 
+void TfrmExam::FollowRebuiltBank()
+{
+    if (!RebuiltBank::Follow(m_session, m_bankGeneration))
+        return;
+    FTestID = QString::number(m_session.current().id);
+    m_movingFocus = true;
+    m_sheet->setCellTexts(m_session.cellTexts());
+    m_movingFocus = false;
+    MoveFocus(m_session.currentNumber());
+    SaveJournal();
+}
+
 void TfrmExam::ShowTest()
+{
+    if (m_session.currentNumber() == 0)
+        return;
+    FollowRebuiltBank();
+    ShowQuestion();
+}
+
+void TfrmExam::ShowQuestion()
 {
     const SessionQuestion question = m_session.current();
     if (question.number == 0)
@@ -490,12 +512,15 @@ void TfrmExam::MoveTest(bool forward)
     GoToQuestion(m_session.step(forward));
 }
 
-void TfrmExam::GoToQuestion(int number)
+void TfrmExam::GoToQuestion(int number, bool bankChecked)
 {
     MoveFocus(number);
     const QModelIndex current = m_sheet->indexOfNumber(number);
     GetCellText(current.column(), current.row());
-    ShowTest();
+    if (bankChecked)
+        ShowQuestion();
+    else
+        ShowTest();
 }
 
 void TfrmExam::btnPreClick()
@@ -511,6 +536,9 @@ void TfrmExam::btnNextClick()
 void TfrmExam::AnswerTest(const QString &choice)
 {
     // Nothing happens without a question shown, or once its answer is given.
+    if (!m_session.acceptsAnswer())
+        return;
+    FollowRebuiltBank();
     const AnswerOutcome outcome = m_session.answer(choice, Settings.AutoNext);
     if (!outcome.taken)
         return;
@@ -524,7 +552,7 @@ void TfrmExam::AnswerTest(const QString &choice)
     SaveJournal();
 
     if (outcome.movedOn) {
-        GoToQuestion(m_session.currentNumber());
+        GoToQuestion(m_session.currentNumber(), true);
         return;
     }
     lblUserAnswer->setText(m_session.question(outcome.number).answer);

@@ -101,7 +101,13 @@ private:
     QPushButton *ButtonForKey(int key) const;
     void sgShowSelectCell(int column, int row);
     // Question number becomes the current cell and is shown.
-    void GoToQuestion(int number);
+    // bankChecked: the step looked for a rebuilt bank already.
+    void GoToQuestion(int number, bool bankChecked = false);
+    // After a rebuild of the bank the paper's questions are matched to the
+    // new file (once a step), so an answer lands on the question shown.
+    void FollowRebuiltBank();
+    // ShowTest without looking for a rebuilt bank first.
+    void ShowQuestion();
     // Buttons, hint and correct answer for the current question's state.
     void ShowAnswerState();
     void ShowPicture(const QString &picName);
@@ -172,6 +178,7 @@ private:
     QStringList m_handedInCells;
     // Seconds on the clock of the loaded paper when it starts.
     int m_startSeconds = 0;
+    int m_bankGeneration = 0; // of the bank file the paper's ids come from
     bool m_movingFocus = false;
     QPoint m_picturePress;
 };
