@@ -65,8 +65,7 @@ void RunSearchBench(const QString &workDir)
     {
         QMainWindow owner;
         owner.show();
-        NoHost host;
-        TfrmTestSearch search(&host, &owner);
+        TfrmTestSearch search(&owner);
         search.show();
         search.findChild<QRadioButton *>(u"rbCar0"_s)->setChecked(true);
         for (const QChar letter : u"ABCD"_s)

@@ -8,7 +8,6 @@
 #include "GlobalHelper.h"
 #include "HostileInput.h"
 #include "IniHelper.h"
-#include "PracticeHost.h"
 #include "ScoreRecords.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
@@ -74,18 +73,6 @@ void typeKeys(QWidget *widget, const QString &text)
     }
 }
 
-class NoHost final : public PracticeHost
-{
-public:
-    void ShowCartTitle() override {}
-    void StartWholeBankPractice(bool) override {}
-    void setStringGridContent(const QString &) override {}
-    void AppendModeText(const QString &) override {}
-    void SetOfferResume(bool) override {}
-    void SetAutoSetIsWrongFalse() override {}
-    void ReadTest(const QString &) override {}
-};
-
 } // namespace
 
 class tst_Hostile : public QObject
@@ -147,9 +134,8 @@ private slots:
     void searchKeyword_findsWhatLikeFinds()
     {
         QFETCH(QString, text);
-        NoHost host;
         QWidget owner;
-        TfrmTestSearch search(&host, &owner);
+        TfrmTestSearch search(&owner);
         search.show();
         search.findChild<QRadioButton *>(u"rbCar0"_s)->setChecked(true);
         search.findChild<QCheckBox *>(u"chkOptionB"_s)->setChecked(true);
@@ -180,9 +166,8 @@ private slots:
     // beyond what the database's LIKE accepts, so it is refused in Chinese.
     void searchKeyword_longerThanLikeTakes_refusedInChinese()
     {
-        NoHost host;
         QWidget owner;
-        TfrmTestSearch search(&host, &owner);
+        TfrmTestSearch search(&owner);
         search.show();
         auto *box = search.findChild<QLineEdit *>(u"edtKeyword"_s);
         expectOnly({}, {}, [&] {

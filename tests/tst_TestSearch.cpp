@@ -1,7 +1,6 @@
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
 #include "PictureBox.h"
-#include "PracticeHost.h"
 #include "ProgramDriver.h"
 #include "SqliteHelper.h"
 #include "TestBank.h"
@@ -51,25 +50,11 @@ QString chapterTitle(int carId, int chapterId)
         .FieldAsString(u"Title"_s);
 }
 
-class CountingHost final : public PracticeHost
-{
-public:
-    int titles = 0;
-    void ShowCartTitle() override { ++titles; }
-    void StartWholeBankPractice(bool) override {}
-    void setStringGridContent(const QString &) override {}
-    void AppendModeText(const QString &) override {}
-    void SetOfferResume(bool) override {}
-    void SetAutoSetIsWrongFalse() override {}
-    void ReadTest(const QString &) override {}
-};
-
 // A search window over the test bank, driven through its controls.
 struct SearchFixture
 {
-    CountingHost host;
     QWidget owner;
-    TfrmTestSearch search{&host, &owner};
+    TfrmTestSearch search{&owner};
 
     SearchFixture()
     {
@@ -197,7 +182,7 @@ private slots:
         TestBank bank(searchBank());
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         ProgramDriver p(bank);
-        TfrmTestSearch search(p.window.get(), p.window.get());
+        TfrmTestSearch search(p.window.get());
         search.show();
         QVERIFY(search.findChild<QRadioButton *>(u"rbCar0"_s)->isChecked()); // opens on the current bank
         search.findChild<QLineEdit *>(u"edtKeyword"_s)->setText(u"停车"_s);

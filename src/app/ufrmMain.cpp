@@ -1034,7 +1034,7 @@ void TfrmMain::MainMenuClick(const QString &caption)
     } else if (caption == u"未做习题"_s) {
         ShowKeptWindow(KeptSelector<TfrmUndo>(m_undo));
     } else if (caption == u"搜索试题"_s) {
-        ShowKeptWindow(KeptSelector<TfrmTestSearch>(m_testSearch));
+        ShowKeptWindow(KeptWindow<TfrmTestSearch>(m_testSearch));
     } else if (caption == u"修改试题"_s) {
         ShowKeptWindow(KeptWindow<TfrmTestModify>(m_testModify));
     } else if (caption == u"增加试题"_s) {

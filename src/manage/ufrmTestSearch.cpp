@@ -1,7 +1,6 @@
 #include "ufrmTestSearch.h"
 
 #include "DialogHelper.h"
-#include "PracticeHost.h"
 #include "SqliteHelper.h"
 #include "TestSearch.h"
 #include "ufrmTestView.h"
@@ -100,7 +99,7 @@ QVariant TestSearchModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-TfrmTestSearch::TfrmTestSearch(PracticeHost *host, QWidget *owner) : QDialog(owner), m_host(host)
+TfrmTestSearch::TfrmTestSearch(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"frmTestSearch"_s);
     setWindowTitle(u"搜索试题"_s);

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QPointer>
 
-class PracticeHost;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -40,12 +39,13 @@ private:
 
 // Finds the questions of one bank by a keyword in their text (and chosen
 // options) and lists them; a double click opens the question in the viewer.
-// Searching makes the chosen bank the program's current bank.
+// The bank searched is chosen in the window; the program's current bank and
+// the practice stay as they are.
 class TfrmTestSearch final : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmTestSearch(PracticeHost *host, QWidget *owner);
+    explicit TfrmTestSearch(QWidget *owner);
     ~TfrmTestSearch() override;
 
     void btnSearchClick();
@@ -74,7 +74,6 @@ private:
     void FormKeyDown(QKeyEvent *event);
     void EnsureViewer();
 
-    PracticeHost *m_host = nullptr;
     QGroupBox *srdgrpCar = nullptr;
     QButtonGroup *m_carButtons = nullptr;
     QLabel *lbl3 = nullptr;
