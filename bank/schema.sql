@@ -396,6 +396,16 @@ CREATE TABLE tb_score (
   CreateTime   TEXT    NOT NULL
 );
 
+-- Progress a learner cleared (the wrong list, the wrong counts, done), kept
+-- by batch so that the clearing can be undone exactly.
+CREATE TABLE tb_progress_undo (
+  Batch     INTEGER,
+  TableName TEXT,
+  id        INTEGER,
+  Kind      TEXT,
+  Value
+);
+
 -- The paper behind each stored result: a paper found unfinished after a
 -- crash whose id is here was stored already and is not offered again.
 CREATE TABLE tb_exam_paper (

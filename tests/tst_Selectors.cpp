@@ -56,6 +56,21 @@ QString value(const QString &table, int id, const QString &column)
         .FieldAsString(column);
 }
 
+// Every progress column of every question table, NULLs told apart from 0.
+QString progressDump()
+{
+    QStringList rows;
+    for (const QString &table : {u"tb_km1_chapter1"_s, u"tb_km1_chapter2"_s, u"tb_km1_chapter3"_s, u"tb_km1_chapter4"_s,
+                                u"tb_km1_chapter5_keche"_s, u"tb_km4_chapter1"_s}) {
+        SqliteTable t = SqliteHelper::GetTable(
+            u"select id || ':' || quote(isDid) || '/' || quote(isWrong) || '/' || quote(WrongTimes) as r from %1 order by id"_s
+                .arg(table));
+        for (; !t.Eof(); t.Next())
+            rows << table + u'#' + t.FieldAsString(u"r"_s);
+    }
+    return rows.join(u' ');
+}
+
 void exec(const QString &sql)
 {
     QVERIFY(SqliteHelper::ExecSQL(sql));
@@ -236,12 +251,33 @@ private slots:
             selector = std::make_unique<TfrmWrong>(p.window.get(), p.window.get());
         else
             selector = std::make_unique<TfrmUndo>(p.window.get(), p.window.get());
+        // One NULL count, which an undo must give back as NULL.
+        exec(u"update tb_km1_chapter3 set WrongTimes = null where id = 2"_s);
         selector->show();
         const QString titleBefore = p.text(u"lblCarTitle"_s);
-        QTest::mouseClick(selector->findChild<QPushButton *>(button), Qt::LeftButton);
+        const QString before = progressDump();
+        int touched = 0;
+        for (const QString &table : {u"tb_km1_chapter1"_s, u"tb_km1_chapter2"_s, u"tb_km1_chapter3"_s,
+                                    u"tb_km1_chapter4"_s, u"tb_km1_chapter5_keche"_s})
+            touched += SqliteHelper::GetTable(u"select count(*) as n from %1 where %2 is not 0"_s.arg(table, column))
+                           .FieldAsInteger(u"n"_s);
+        QVERIFY(touched > 3);
 
+        // Asked first, "否" by default: nothing changes.
+        QPushButton *undo = selector->findChild<QPushButton *>(window == u"wrong"_s ? u"btnUndoClear"_s : u"btnUndoReset"_s);
+        QTest::mouseClick(selector->findChild<QPushButton *>(button), Qt::LeftButton);
+        QList<DialogHelper::ShownBox> asked = DialogHelper::TakeShown();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().text.contains(u"客车题库"_s) && asked.first().text.contains(u" %1 道题"_s.arg(touched)),
+                 qPrintable(asked.first().text));
+        QCOMPARE(progressDump(), before);
+        QVERIFY(!undo->isEnabled());
+
+        DialogHelper::AnswerNext(QMessageBox::Yes);
+        QTest::mouseClick(selector->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
         QVERIFY(selector->isVisible());
-        QVERIFY(DialogHelper::TakeShown().isEmpty()); // no confirmation asked
+        QVERIFY(undo->isEnabled());
         QFETCH(QString, caption);
         QVERIFY2(QRegularExpression(u"^"_s + caption + u"\\d\\d:\\d\\d:\\d\\d$"_s).match(selector->windowTitle()).hasMatch(),
                  qPrintable(selector->windowTitle()));
@@ -255,25 +291,36 @@ private slots:
             QCOMPARE(SqliteHelper::GetTable(u"select Total from vb_StatWrong where id = 1"_s).FieldAsString(u"Total"_s),
                      u"0"_s);
         }
+
+        // 撤销 gives back exactly what was there.
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+        QCOMPARE(progressDump(), before);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY2(selector->windowTitle().contains(u"已撤销"_s), qPrintable(selector->windowTitle()));
     }
 
-    void failedUpdate_stillUpdatesTheOtherTables()
+    // A clearing is one transaction: a table that refuses leaves every table as it was.
+    void failedClearing_changesNothing()
     {
         TestBank bank(selectorBank());
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
         SetCurrentBank(1);
         exec(u"update tb_km1_chapter4 set isDid = 1"_s);
+        exec(u"update tb_km1_chapter2 set isDid = 1 where id = 1"_s);
         exec(u"create trigger refuse before update on tb_km1_chapter2 begin select raise(abort, 'refused'); end"_s);
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         ProgramDriver p(bank);
         TfrmUndo undo(p.window.get(), p.window.get());
         undo.show();
+        DialogHelper::AnswerNext(QMessageBox::Yes);
         QTest::mouseClick(undo.findChild<QPushButton *>(u"btnReset"_s), Qt::LeftButton);
         const auto shown = DialogHelper::TakeShown();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().text.contains(u"refused"_s), qPrintable(shown.first().text));
-        QCOMPARE(value(u"tb_km1_chapter4"_s, 1, u"isDid"_s), u"0"_s);
+        QCOMPARE(shown.size(), 2); // the question, then the failure
+        QVERIFY2(shown.last().text.contains(u"refused"_s), qPrintable(shown.last().text));
+        QCOMPARE(value(u"tb_km1_chapter4"_s, 1, u"isDid"_s), u"1"_s);
+        QVERIFY(!undo.findChild<QPushButton *>(u"btnUndoReset"_s)->isEnabled());
         // Not all of it went in: the window does not call it a success.
         QVERIFY(!undo.windowTitle().contains(u"成功"_s));
     }

@@ -1,5 +1,6 @@
 #include "DriverHelper.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +93,84 @@ WriteResult StoreAnswer(int id, const QString &table, bool right, bool clearWron
     if (clearWrong)
         statements.append({statement(table, kClearIsWrong, kWhereId), {id}});
     return run(table, statements);
+}
+
+namespace {
+
+QString columnOf(Progress column)
+{
+    switch (column) {
+    case Progress::Wrong:
+        return u"isWrong"_s;
+    case Progress::WrongTimes:
+        return u"WrongTimes"_s;
+    case Progress::Done:
+        break;
+    }
+    return u"isDid"_s;
+}
+
+// Banks built before undo existed get the table on first use.
+const QString kCreateUndo = QStringLiteral(
+    "create table if not exists tb_progress_undo (Batch integer, TableName text, id integer, Kind text, Value)");
+
+} // namespace
+
+int CountToClear(Progress column, const QStringList &tables)
+{
+    const QString name = columnOf(column);
+    int count = 0;
+    for (const QString &table : tables) {
+        const QString sql = u"select count(*) as n from %1 where %2 is not 0"_s.arg(SqliteHelper::CheckedName(table), name);
+        count += SqliteHelper::GetTable(sql).FieldAsInteger(u"n"_s);
+    }
+    return count;
+}
+
+Cleared ClearKeepingUndo(Progress column, const QStringList &tables)
+{
+    const QString name = columnOf(column);
+    const qint64 batch = QDateTime::currentMSecsSinceEpoch();
+    Statements statements{{kCreateUndo, {}}};
+    for (const QString &table : tables) {
+        if (!SqliteHelper::IsPlainIdentifier(table))
+            return {run(table, {}), 0};
+        // "is not 0" also takes a NULL, which the undo puts back as NULL.
+        statements.append({u"insert into tb_progress_undo (Batch, TableName, id, Kind, Value) "
+                           "select ?, ?, id, ?, %1 from %2 where %1 is not 0"_s.arg(name, table),
+                           {batch, table, name}});
+        statements.append({u"update %1 set %2 = 0 where %2 is not 0"_s.arg(table, name), {}});
+    }
+    const WriteResult write = SqliteHelper::ExecTogether(statements);
+    return {write, write.ok() ? batch : 0};
+}
+
+WriteResult UndoClear(qint64 batch)
+{
+    Statements statements;
+    try {
+        SqliteTable kept = SqliteHelper::GetTable(
+            u"select distinct TableName, Kind from tb_progress_undo where Batch = ?"_s, kDataFile, {batch});
+        for (; !kept.Eof(); kept.Next()) {
+            const QString table = kept.FieldAsString(u"TableName"_s);
+            const QString name = kept.FieldAsString(u"Kind"_s);
+            if (!SqliteHelper::IsPlainIdentifier(table)
+                || !QStringList{u"isWrong"_s, u"WrongTimes"_s, u"isDid"_s}.contains(name))
+                return run(table + u'.' + name, {});
+            const QVariantList where{batch, table, name};
+            statements.append({u"update %1 set %2 = (select u.Value from tb_progress_undo u where u.Batch = ? "
+                               "and u.TableName = ? and u.Kind = ? and u.id = %1.id) "
+                               "where id in (select id from tb_progress_undo where Batch = ? and TableName = ? and Kind = ?)"_s
+                                   .arg(table, name),
+                               where + where});
+        }
+    } catch (const SqliteError &error) {
+        WriteResult failed;
+        failed.reason = error.message();
+        return failed;
+    }
+    statements.append({u"delete from tb_progress_undo where Batch = ?"_s, {batch}});
+    return SqliteHelper::ExecTogether(statements);
 }
 
 } // namespace DriverHelper

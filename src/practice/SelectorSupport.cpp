@@ -1,9 +1,11 @@
 #include "SelectorSupport.h"
 
+#include "BankAccess.h"
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
 #include "PracticeHost.h"
 #include "SqliteHelper.h"
+#include "WriteNotice.h"
 
 #include <QPushButton>
 #include <QTime>
@@ -106,14 +108,32 @@ int CountQuestions(PracticeQuery::Selector selector)
     }
 }
 
-SqliteHelper::WriteResult UpdateQuestionTables(const std::function<SqliteHelper::WriteResult(const QString &table)> &update)
+Clearing ConfirmAndClear(DriverHelper::Progress column, const QString &question)
 {
-    SqliteHelper::WriteResult first;
-    for (const QString &table : PracticeQuery::QuestionTables(CurrentBank.CarID)) {
-        if (SqliteHelper::WriteResult result = update(table); !result && first)
-            first = result;
+    const QStringList tables = PracticeQuery::QuestionTables(CurrentBank.CarID);
+    Clearing clearing;
+    try {
+        clearing.count = DriverHelper::CountToClear(column, tables);
+        if (clearing.count == 0)
+            return clearing;
+        const QString bank = BankAccess::BankTitle(CurrentBank.CarID).text;
+        if (!DialogHelper::AskConfirm(question.arg(bank).arg(clearing.count)))
+            return clearing;
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+        return {};
     }
-    return first;
+    const DriverHelper::Cleared cleared = DriverHelper::ClearKeepingUndo(column, tables);
+    WriteNotice::Tell(cleared.write);
+    clearing.batch = cleared.batch;
+    return clearing;
+}
+
+bool UndoClearing(qint64 batch)
+{
+    const SqliteHelper::WriteResult result = DriverHelper::UndoClear(batch);
+    WriteNotice::Tell(result);
+    return result.ok();
 }
 
 QString TimedCaption(const QString &text)

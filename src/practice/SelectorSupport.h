@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriverHelper.h"
 #include "PracticeQuery.h"
 #include "SqliteHelper.h"
 
@@ -45,9 +46,21 @@ bool StartPractice(PracticeHost *host, PracticeQuery::Selector selector, bool or
 // query (shown in the error box).
 int CountQuestions(PracticeQuery::Selector selector);
 
-// Runs update on every question table of the current bank, table by table,
-// also past a table that fails; returns the first failure (told by the window).
-SqliteHelper::WriteResult UpdateQuestionTables(const std::function<SqliteHelper::WriteResult(const QString &table)> &update);
+// A clearing of one progress column over the current bank, asked first.
+struct Clearing
+{
+    // Questions the clearing touches (0: nothing to clear, nothing asked).
+    int count = 0;
+    // The batch to undo; 0 when nothing was cleared (declined, or failed and told).
+    qint64 batch = 0;
+};
+// Counts what clearing column of every question table of the current bank
+// would change and, unless that is nothing, asks question (%1: the bank's
+// title, %2: the count; "否" by default) before clearing it in one
+// transaction that keeps the old values for UndoClearing.
+Clearing ConfirmAndClear(DriverHelper::Progress column, const QString &question);
+// Puts back a clearing; a failure is told. True when undone.
+bool UndoClearing(qint64 batch);
 
 // text followed by the time of day as HH:mm:ss.
 QString TimedCaption(const QString &text);

@@ -33,13 +33,18 @@ TfrmUndo::TfrmUndo(PracticeHost *host, QWidget *owner) : TfrmBase(owner), m_host
     auto *column = new QVBoxLayout(group);
     column->addWidget(note);
 
+    const int left = (494 - 260 - 100 - 10) / 2;
     btnReset = SelectorSupport::MakeButton(this, u"btnReset"_s, u"重置所有试题为【未做习题】"_s,
-                                           QRect((494 - 260) / 2, 250, 260, 40));
+                                           QRect(left, 250, 260, 40));
+    btnUndoReset = SelectorSupport::MakeButton(this, u"btnUndoReset"_s, u"撤销"_s, QRect(left + 270, 250, 100, 40));
+    btnUndoReset->setToolTip(u"恢复最近一次重置前的【已做习题】"_s);
+    btnUndoReset->setEnabled(false);
     SelectorSupport::MakePracticeButtons(this, 345, &btnOrder, &btnRandom);
 
     connect(btnOrder, &QPushButton::clicked, this, &TfrmUndo::btnOrderClick);
     connect(btnRandom, &QPushButton::clicked, this, &TfrmUndo::btnRandomClick);
     connect(btnReset, &QPushButton::clicked, this, &TfrmUndo::btnResetClick);
+    connect(btnUndoReset, &QPushButton::clicked, this, &TfrmUndo::btnUndoResetClick);
 }
 
 void TfrmUndo::showEvent(QShowEvent *event)
@@ -74,9 +79,24 @@ void TfrmUndo::Start(bool ordered)
 
 void TfrmUndo::btnResetClick()
 {
-    if (const SqliteHelper::WriteResult result = SelectorSupport::UpdateQuestionTables(&DriverHelper::ClearAllIsDid); !result) {
-        WriteNotice::Tell(result);
+    const SelectorSupport::Clearing clearing = SelectorSupport::ConfirmAndClear(
+        DriverHelper::Progress::Done,
+        u"确定要把所有试题重置为【未做习题】吗？\n\n%1题库中已做过的 %2 道题都将算作未做，学习报告中的进度也随之归零。\n"
+        "重置之后，可以在本窗口按“撤销”恢复。"_s);
+    if (clearing.count == 0)
+        setWindowTitle(kTitle + u" - 没有已做过的试题，无需重置"_s);
+    if (clearing.batch == 0)
         return;
-    }
+    m_resets.append(clearing.batch);
+    btnUndoReset->setEnabled(true);
     setWindowTitle(SelectorSupport::TimedCaption(u"未做习题 - 重置成功 "_s));
+}
+
+void TfrmUndo::btnUndoResetClick()
+{
+    if (m_resets.isEmpty() || !SelectorSupport::UndoClearing(m_resets.last()))
+        return;
+    m_resets.removeLast();
+    btnUndoReset->setEnabled(!m_resets.isEmpty());
+    setWindowTitle(SelectorSupport::TimedCaption(u"未做习题 - 已撤销重置 "_s));
 }

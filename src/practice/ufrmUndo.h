@@ -2,6 +2,8 @@
 
 #include "ufrmBase.h"
 
+#include <QList>
+
 class PracticeHost;
 class QPushButton;
 
@@ -20,10 +22,14 @@ private:
     void btnOrderClick();
     void btnRandomClick();
     void btnResetClick();
+    void btnUndoResetClick();
     void Start(bool ordered);
 
     PracticeHost *m_host;
     QPushButton *btnReset = nullptr;
+    QPushButton *btnUndoReset = nullptr;
+    // The resets of this run, the last one undone first.
+    QList<qint64> m_resets;
     QPushButton *btnOrder = nullptr;
     QPushButton *btnRandom = nullptr;
 };

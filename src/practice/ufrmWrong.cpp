@@ -48,16 +48,20 @@ TfrmWrong::TfrmWrong(PracticeHost *host, QWidget *owner) : TfrmBase(owner), m_ho
     lblMsg->setGeometry(10, 228, 474, 30);
     lblMsg->setAlignment(Qt::AlignCenter);
 
-    const int left = (494 - 2 * 180 - 10) / 2;
+    const int left = (494 - 2 * 160 - 100 - 20) / 2;
     btnClearWrongTimesZero =
-        SelectorSupport::MakeButton(this, u"btnClearWrongTimesZero"_s, u"清空做错累计次数"_s, QRect(left, 266, 180, 40));
-    btnClear = SelectorSupport::MakeButton(this, u"btnClear"_s, u"清空错题库"_s, QRect(left + 190, 266, 180, 40));
+        SelectorSupport::MakeButton(this, u"btnClearWrongTimesZero"_s, u"清空做错累计次数"_s, QRect(left, 266, 160, 40));
+    btnClear = SelectorSupport::MakeButton(this, u"btnClear"_s, u"清空错题库"_s, QRect(left + 170, 266, 160, 40));
+    btnUndoClear = SelectorSupport::MakeButton(this, u"btnUndoClear"_s, u"撤销"_s, QRect(left + 340, 266, 100, 40));
+    btnUndoClear->setToolTip(u"恢复最近一次清空的内容"_s);
+    btnUndoClear->setEnabled(false);
     SelectorSupport::MakePracticeButtons(this, 354, &btnOrder, &btnRandom);
 
     connect(btnOrder, &QPushButton::clicked, this, &TfrmWrong::btnOrderClick);
     connect(btnRandom, &QPushButton::clicked, this, &TfrmWrong::btnRandomClick);
     connect(btnClearWrongTimesZero, &QPushButton::clicked, this, &TfrmWrong::btnClearWrongTimesZeroClick);
     connect(btnClear, &QPushButton::clicked, this, &TfrmWrong::btnClearClick);
+    connect(btnUndoClear, &QPushButton::clicked, this, &TfrmWrong::btnUndoClearClick);
 }
 
 void TfrmWrong::showEvent(QShowEvent *event)
@@ -115,20 +119,39 @@ void TfrmWrong::Start(bool ordered)
 
 void TfrmWrong::btnClearWrongTimesZeroClick()
 {
-    if (const SqliteHelper::WriteResult result = SelectorSupport::UpdateQuestionTables(&DriverHelper::ResetWrongTimes); !result) {
-        WriteNotice::Tell(result);
-        return;
-    }
-    setWindowTitle(SelectorSupport::TimedCaption(u"错题练习 - 清空做错累计次数成功 "_s));
+    Clear(DriverHelper::Progress::WrongTimes,
+          u"确定要清空做错累计次数吗？\n\n%1题库中有 %2 道题记有做错的次数，清空后都将归零（错题库不变）。\n"
+          "清空之后，可以在本窗口按“撤销”恢复。"_s,
+          u"清空做错累计次数"_s, u"没有需要清空的做错累计次数"_s);
 }
 
 void TfrmWrong::btnClearClick()
 {
-    if (const SqliteHelper::WriteResult result = SelectorSupport::UpdateQuestionTables(&DriverHelper::ClearAllIsWrong); !result) {
-        WriteNotice::Tell(result);
-        ShowWrongCount();
+    Clear(DriverHelper::Progress::Wrong,
+          u"确定要清空错题库吗？\n\n%1题库的错题库中有 %2 道题，清空后它们不再出现在错题练习中。\n"
+          "清空之后，可以在本窗口按“撤销”恢复。"_s,
+          u"清空错题库"_s, u"错题库已经是空的"_s);
+}
+
+void TfrmWrong::Clear(DriverHelper::Progress column, const QString &question, const QString &done, const QString &nothing)
+{
+    const SelectorSupport::Clearing clearing = SelectorSupport::ConfirmAndClear(column, question);
+    if (clearing.count == 0)
+        setWindowTitle(kTitle + u" - "_s + nothing);
+    if (clearing.batch == 0)
         return;
-    }
-    setWindowTitle(SelectorSupport::TimedCaption(u"错题练习 - 清空错题库成功 "_s));
+    m_cleared.append({clearing.batch, done});
+    btnUndoClear->setEnabled(true);
+    setWindowTitle(SelectorSupport::TimedCaption(u"错题练习 - %1成功 "_s.arg(done)));
+    ShowWrongCount();
+}
+
+void TfrmWrong::btnUndoClearClick()
+{
+    if (m_cleared.isEmpty() || !SelectorSupport::UndoClearing(m_cleared.last().first))
+        return;
+    const QString done = m_cleared.takeLast().second;
+    btnUndoClear->setEnabled(!m_cleared.isEmpty());
+    setWindowTitle(SelectorSupport::TimedCaption(u"错题练习 - 已撤销%1 "_s.arg(done)));
     ShowWrongCount();
 }
