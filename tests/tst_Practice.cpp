@@ -131,6 +131,53 @@ private slots:
         QVERIFY(DialogHelper::TakeShown().isEmpty());
     }
 
+    // No answer unasked: after a wrong answer opened the analysis, every way
+    // to another question, and a new list, shows it with answer and analysis
+    // hidden; a question answered wrong before shows what the habits say.
+    void answerHidden_afterEveryMove_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("→") << u"right"_s;
+        QTest::newRow("下一题") << u"next"_s;
+        QTest::newRow("Tab on the sheet") << u"tab"_s;
+        QTest::newRow("a cell clicked") << u"cell"_s;
+        QTest::newRow("a new list") << u"list"_s;
+    }
+    void answerHidden_afterEveryMove()
+    {
+        QFETCH(QString, move);
+        TestBank bank(practiceBank());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank);
+        auto *analysis = p.find<QTextEdit>(u"memAnalysis"_s);
+        auto *answer = p.find<QLabel>(u"lblAnswer"_s);
+        p.key(Qt::Key_A); // wrong
+        QVERIFY(analysis->isVisible() && answer->isVisible());
+
+        if (move == u"right"_s)
+            p.key(Qt::Key_Right);
+        else if (move == u"next"_s)
+            p.click(u"btnNext"_s);
+        else if (move == u"tab"_s)
+            QTest::keyClick(p.sheet(), Qt::Key_Tab);
+        else if (move == u"cell"_s)
+            p.clickCell(5);
+        else
+            p.window->StartWholeBankPractice(false);
+        QVERIFY(p.window->FIndex != 0);
+        QVERIFY(p.cell(p.window->FIndex).indexOf(u'\n') < 0); // not answered yet
+        QVERIFY(!analysis->isVisible());
+        QVERIFY(!answer->isVisible());
+        QCOMPARE(p.find<QPushButton>(u"btnShowAnswer"_s)->text(), u"显示分析"_s);
+
+        if (move != u"list"_s) {
+            p.clickCell(1); // answered wrong in this list
+            QVERIFY(analysis->isVisible() && answer->isVisible());
+        }
+    }
+
     void multipleChoice_isJudgedOnConfirmation()
     {
         TestBank bank(practiceBank());

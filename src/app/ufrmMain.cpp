@@ -751,7 +751,6 @@ void TfrmMain::ShowQuestion()
     imgRight->hide();
     imgWrong->hide();
     btnSelectedOK->setEnabled(false);
-    SetAnswerVisible(btnShowAnswer->text() == u"隐藏分析"_s);
 
     const QString specialId = row.FieldAsString(u"SpecialID"_s);
     m_session.show(specialId, row.FieldAsString(u"Answer"_s));
@@ -784,8 +783,12 @@ void TfrmMain::ShowQuestion()
     // Laid out only when shown: most answers never open the analysis.
     m_analysis = u"【试题分析】\n"_s + row.FieldAsString(u"Analysis"_s);
     m_analysisShown = false;
-    if (memAnalysis->isVisible())
-        FillAnalysis();
+    // A question shown anew never shows its answer unasked; one answered
+    // wrong in this list shows what the answer habits say for a wrong answer.
+    const bool answeredWrong = m_session.isAnswered() && !m_session.isAnsweredRight();
+    lblAnswer->setVisible(answeredWrong && Settings.AutoAnswer);
+    SetAnalysisVisible(answeredWrong && Settings.AutoAnalysis);
+    btnShowAnswer->setText(memAnalysis->isVisibleTo(this) ? u"隐藏分析"_s : u"显示分析"_s);
 
     const QString isWrong = row.FieldAsString(u"isWrong"_s);
     btnSetWrong->setEnabled(isWrong.trimmed().isEmpty() || isWrong == u"0"_s);
@@ -899,8 +902,6 @@ void TfrmMain::AnswerTest(const QString &input)
     PlayAnswerSound(Settings.Sound, outcome.right);
 
     if (outcome.movedOn) {
-        btnShowAnswer->setText(u"显示分析"_s);
-        SetAnswerVisible(false);
         // The bank was checked for this step already.
         MoveFocus(m_session.currentNumber());
         MirrorSession();
@@ -934,15 +935,11 @@ void TfrmMain::btnSelectedOKClick()
 
 void TfrmMain::btnPreClick()
 {
-    btnShowAnswer->setText(u"显示分析"_s);
-    SetAnswerVisible(false);
     MoveTest(false);
 }
 
 void TfrmMain::btnNextClick()
 {
-    btnShowAnswer->setText(u"显示分析"_s);
-    SetAnswerVisible(false);
     MoveTest(true);
 }
 
