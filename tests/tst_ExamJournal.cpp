@@ -584,7 +584,7 @@ private slots:
         exam->ReviewWrongQuestions();
 
         const QString title = SqliteHelper::GetTable(u"select Title from vb_StatCar where id = 6"_s).FieldAsString(u"Title"_s);
-        QVERIFY2(p.text(u"lblCarTitle"_s).startsWith(title) && p.text(u"lblCarTitle"_s).endsWith(u"［本次错题］"_s),
+        QVERIFY2(p.text(u"lblCarTitle"_s).startsWith(title) && p.text(u"lblCarTitle"_s).contains(u"［本次错题 · "_s),
                  qPrintable(p.text(u"lblCarTitle"_s)));
         QCOMPARE(p.window->FTestCount, 48); // three wrong and 45 not answered
         const QString chapter = SqliteHelper::GetTable(u"select Title from vb_km4_chapter where id = 1"_s).FieldAsString(u"Title"_s);

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(expected.size(), wrongCount);
 
         QTest::mouseClick(review, Qt::LeftButton);
-        QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"［本次错题］"_s));
+        QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"［本次错题 · %1 题］"_s.arg(wrongCount)));
         QCOMPARE(p.window->FTestCount, wrongCount);
         QStringList practised;
         for (int n = 1; n <= wrongCount; ++n) {

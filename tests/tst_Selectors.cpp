@@ -114,16 +114,17 @@ private slots:
 
         QTest::mouseClick(chapter.findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);
         QVERIFY(!chapter.isVisible());
-        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 8 题［章节练习 - 顺序练习］"_s);
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 8 题［章节练习 - 顺序练习 · 5 题］"_s);
         QCOMPARE(sheet(p), (QStringList{u"km1_chapter1:1"_s, u"km1_chapter1:2"_s, u"km1_chapter1:3"_s,
                                         u"km1_chapter3:1"_s, u"km1_chapter3:2"_s}));
 
-        // Shown again: the ticks are gone; nothing ticked gives an empty sheet.
+        // Shown again: the ticks are gone; nothing ticked says so and keeps the practice.
         chapter.show();
         QVERIFY(list->tickedPositions().isEmpty());
         QTest::mouseClick(chapter.findChild<QPushButton *>(u"btnRandom"_s), Qt::LeftButton);
-        QCOMPARE(p.window->FTestCount, 0);
-        QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"［章节练习 - 随机练习］"_s));
+        QVERIFY(chapter.isVisible());
+        QCOMPARE(chapter.windowTitle(), u"章节练习 - 没有勾选章节"_s);
+        QCOMPARE(p.window->FTestCount, 5);
     }
 
     // The saved position is that of ordered practice of the whole bank: a
@@ -173,7 +174,7 @@ private slots:
         for (int row : ticked)
             list->item(row)->setCheckState(Qt::Checked);
         QTest::mouseClick(special.findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);
-        QVERIFY(p.text(u"lblCarTitle"_s).endsWith(u"题［专项练习 - 顺序练习］"_s));
+        QVERIFY(p.text(u"lblCarTitle"_s).contains(u"题［专项练习 - 顺序练习"_s));
         QTEST(sheet(p), "cells");
     }
 
@@ -203,7 +204,7 @@ private slots:
         wrong.findChild<QCheckBox *>(u"cbAutoSetIsWrongFalse"_s)->setChecked(remove);
         QTest::mouseClick(wrong.findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);
         QVERIFY(!wrong.isVisible());
-        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 8 题［错题练习 - 顺序练习］"_s);
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 8 题［错题练习 - 顺序练习 · 3 题］"_s);
         QCOMPARE(sheet(p), (QStringList{u"km1_chapter2:1"_s, u"km1_chapter1:3"_s, u"km1_chapter4:1"_s}));
 
         // A right answer to the first question (answer B) in the main window.
@@ -379,7 +380,7 @@ private slots:
         undo.show();
         QTest::mouseClick(undo.findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);
         QVERIFY(!undo.isVisible());
-        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 8 题［未做习题 - 顺序练习］"_s);
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 8 题［未做习题 - 顺序练习 · 4 题］"_s);
         QCOMPARE(sheet(p), (QStringList{u"km1_chapter2:1"_s, u"km1_chapter2:2"_s, u"km1_chapter3:2"_s,
                                         u"km1_chapter4:1"_s}));
     }

@@ -352,7 +352,7 @@ private slots:
         // Topics K, L and C; most missed first, then by id.
         QCOMPARE(sheet(p), (QStringList{u"km1_chapter2:3"_s, u"km1_chapter1:2"_s, u"km1_chapter2:1"_s,
                                         u"km1_chapter2:2"_s, u"km1_chapter1:4"_s}));
-        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 10 题［薄弱项练习］"_s);
+        QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 10 题［薄弱项练习 · 5 题］"_s);
     }
 
     void weakPractice_nothingToPractise_isTold_data()

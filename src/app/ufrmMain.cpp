@@ -161,7 +161,7 @@ void TfrmMain::CreateControls()
     pnlQuestion->setObjectName(u"pnlQuestion"_s);
     auto *questionLayout = new QVBoxLayout(pnlQuestion);
     questionLayout->setContentsMargins(10, 5, 10, 5);
-    lblQuestion = new QLabel(u"找不到数据库，exe程序不允单独运行！"_s, pnlQuestion);
+    lblQuestion = new QLabel(pnlQuestion);
     lblQuestion->setObjectName(u"lblQuestion"_s);
     lblQuestion->setWordWrap(true);
     lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -455,7 +455,7 @@ void TfrmMain::FormShow()
         SetListSavesPosition(true);
         AppendModeText(u"［顺序练习］"_s);
     } catch (const SqliteError &error) {
-        // The question label keeps its design caption.
+        lblQuestion->setText(u"找不到数据库，exe程序不允单独运行！"_s);
         DialogHelper::ShowError(error.message());
     }
     // Also after a failure: a later change of font or bank must not write
@@ -504,11 +504,16 @@ void TfrmMain::ShowCartTitle()
 {
     const BankAccess::Title title = BankAccess::BankTitle(CurrentBank.CarID);
     lblCarTitle->setText(title.text + u"题库共 "_s + title.total + u" 题"_s);
+    m_titleTotal = title.total.toInt();
 }
 
 void TfrmMain::AppendModeText(const QString &text)
 {
-    lblCarTitle->setText(lblCarTitle->text() + text);
+    // A list of part of the bank says how many questions it holds.
+    QString mode = text;
+    if (m_session.count() != m_titleTotal && mode.endsWith(u'］'))
+        mode.insert(mode.size() - 1, u" · %1 题"_s.arg(m_session.count()));
+    lblCarTitle->setText(lblCarTitle->text() + mode);
 }
 
 void TfrmMain::LoadSettings()

@@ -252,6 +252,7 @@ private:
     QRect m_autoPictureGeometry; // where the window last placed the picture
     bool m_movingFocus = false;
     int m_bankGeneration = 0; // of the bank file the sheet's ids come from
+    int m_titleTotal = 0;     // the question count the bank title names
     // The list on the sheet with the bank it was drawn from (chapters,
     // pictures, saved position), whatever bank another window makes current
     // later; each question keeps its own table.

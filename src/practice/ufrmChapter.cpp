@@ -30,6 +30,7 @@ void TfrmChapter::showEvent(QShowEvent *event)
 
 void TfrmChapter::FormShow()
 {
+    setWindowTitle(u"章节练习"_s);
     lst1->setEntries({}, QSize(0, 40));
     try {
         QStringList entries;
@@ -57,6 +58,11 @@ void TfrmChapter::Start(bool ordered)
     // The chapter sent is the entry's position in the list, which is the
     // chapter number because the list is read in chapter order.
     const QString chapters = PracticeQuery::ChapterList(lst1->tickedPositions());
+    if (chapters.isEmpty()) {
+        // No chapter would give the learner an empty sheet.
+        setWindowTitle(u"章节练习 - 没有勾选章节"_s);
+        return;
+    }
     if (SelectorSupport::StartPractice(m_host, Selector::Chapter, ordered, chapters))
         close();
 }
