@@ -216,7 +216,8 @@ private slots:
         QTest::addColumn<int>("startsAt");
         QTest::addColumn<QString>("savedAfter");
         QTest::newRow("10 is never offered") << u"10"_s << false << true << 1 << u"10"_s;
-        QTest::newRow("11 offered, yes") << u"11"_s << true << true << 11 << u"0"_s;
+        QTest::newRow("11 offered, yes: goes on at 12") << u"11"_s << true << true << 12 << u"0"_s;
+        QTest::newRow("the last one answered starts at 1") << u"15"_s << true << true << 1 << u"0"_s;
         QTest::newRow("11 offered, no") << u"11"_s << true << false << 1 << u"11"_s;
         QTest::newRow("past the end starts at 1") << u"99"_s << true << true << 1 << u"0"_s;
     }
@@ -246,7 +247,7 @@ private slots:
         // No answer queued: the box takes its default button, as Enter would.
         ProgramDriver p(bank, u"LastTestID1=12"_s);
         QCOMPARE(DialogHelper::TakeShown().size(), 1);
-        QCOMPARE(p.window->FIndex, 12);
+        QCOMPARE(p.window->FIndex, 13);
     }
 
     void beforeAnyQuestion_nothingCanBeAnswered()

@@ -213,9 +213,10 @@ private slots:
         QCOMPARE(value(u"tb_km1_chapter2"_s, 1, u"isWrong"_s), remove ? u"0"_s : u"1"_s);
         QCOMPARE(value(u"tb_km1_chapter2"_s, 1, u"isDid"_s), u"1"_s);
 
-        // The box keeps its state when the window is shown again.
+        // The box keeps its state when the window is shown again, and at the next start.
         wrong.show();
         QCOMPARE(wrong.findChild<QCheckBox *>(u"cbAutoSetIsWrongFalse"_s)->isChecked(), remove);
+        QCOMPARE(p.setting(u"WrongAutoRemove"_s), remove ? u"1"_s : u"<none>"_s);
         QCOMPARE(wrong.findChild<QLabel *>(u"lblMsg"_s)->text(),
                  remove ? u"当前题库错题数量有：2 题"_s : u"当前题库错题数量有：3 题"_s);
     }

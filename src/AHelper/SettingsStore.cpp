@@ -55,6 +55,7 @@ constexpr Key kKeys[] = {
     key("Volume", &TSettings::Volume, 100),
     key("Rate", &TSettings::Rate, 0),
     key("SheetMarks", &TSettings::SheetMarks, true),
+    key("WrongAutoRemove", &TSettings::WrongAutoRemove, false),
 };
 
 // The key of field; every field of the record has one.

@@ -38,6 +38,7 @@ struct TSettings
     int Volume = 0;
     int Rate = 0;
     bool SheetMarks = false; // a small ✓ or ✗ on right and wrong answer-sheet cells
+    bool WrongAutoRemove = false; // the wrong book's "答对的试题从错题练习中自动去除" tick
 
     bool operator==(const TSettings &) const = default;
 };

@@ -592,8 +592,9 @@ void TfrmMain::setStringGridContent(const QString &sql)
     if (FOfferResume && saved > 10
         && DialogHelper::AskConfirm(u"上次【顺序练习】到第 "_s + QString::number(saved) + u" 题，\n\n是否继续上次的练习进度？"_s,
                                     true)) {
-        // A position past the end (the bank changed since) starts at the beginning.
-        start = saved <= m_session.count() ? saved : 1;
+        // Goes on after the last question answered; the last one, or a
+        // position past the end (the bank changed since), starts again at 1.
+        start = saved < m_session.count() ? saved + 1 : 1;
         SettingsStore::SaveLastTestID(carId, 0);
     }
     GoToQuestion(start);

@@ -6,9 +6,11 @@
 #include "PracticeHost.h"
 #include "SelectorSupport.h"
 #include "WriteNotice.h"
+#include "SettingsStore.h"
 #include "SqliteHelper.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +64,9 @@ TfrmWrong::TfrmWrong(PracticeHost *host, QWidget *owner) : TfrmBase(owner), m_ho
     connect(btnClearWrongTimesZero, &QPushButton::clicked, this, &TfrmWrong::btnClearWrongTimesZeroClick);
     connect(btnClear, &QPushButton::clicked, this, &TfrmWrong::btnClearClick);
     connect(btnUndoClear, &QPushButton::clicked, this, &TfrmWrong::btnUndoClearClick);
+    // The tick is kept from one start to the next.
+    connect(cbAutoSetIsWrongFalse, &QCheckBox::toggled, this,
+            [this](bool ticked) { SettingsStore::Write(&TSettings::WrongAutoRemove, ticked); });
 }
 
 void TfrmWrong::showEvent(QShowEvent *event)
@@ -73,6 +78,8 @@ void TfrmWrong::showEvent(QShowEvent *event)
 void TfrmWrong::FormShow()
 {
     setWindowTitle(kTitle);
+    const QSignalBlocker quiet(cbAutoSetIsWrongFalse);
+    cbAutoSetIsWrongFalse->setChecked(Settings.WrongAutoRemove);
     ShowWrongCount();
 }
 
