@@ -123,12 +123,47 @@ private slots:
         QCOMPARE(p.cell(14), u"14\n错"_s);
         QCOMPARE(p.window->FIndex, 15);
 
-        // The last question's right answer wraps to the first; previous stays at 1.
+        // The last question's right answer goes on at the first, saying how
+        // the list went; previous stays at 1.
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+        QCOMPARE(p.text(u"lblTally"_s), u"本次 对 2 错 1，共 15 题"_s);
         p.key(Qt::Key_A);
         QCOMPARE(p.window->FIndex, 1);
+        const QList<DialogHelper::ShownBox> told = DialogHelper::TakeShown();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(u"本组 15 题：本次答对 3 题，答错 1 题，没有做 11 题。"_s),
+                 qPrintable(told.first().text));
         p.key(Qt::Key_Left);
         QCOMPARE(p.window->FIndex, 1);
         QVERIFY(DialogHelper::TakeShown().isEmpty());
+    }
+
+    // A new list shows what earlier practice left in the bank (pale green done,
+    // pale red on the wrong list) until a question is answered in it.
+    void storedProgress_showsOnTheNewSheet()
+    {
+        TestBank bank(practiceBank());
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        QVERIFY(SqliteHelper::ExecSQL(u"update tb_km1_chapter1 set isDid = 1 where id in (2, 3)"_s));
+        QVERIFY(SqliteHelper::ExecSQL(u"update tb_km1_chapter1 set isWrong = 1, WrongTimes = 1 where id = 3"_s));
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank);
+        // The colour as painted, in a corner of the cell away from its text.
+        const auto painted = [&](int number) {
+            const QImage image = p.sheet()->viewport()->grab().toImage();
+            const QRect rect = p.sheet()->visualRect(p.sheet()->model()->index((number - 1) / 20, (number - 1) % 20));
+            return image.pixelColor(rect.left() + 4, rect.bottom() - 4);
+        };
+        QCOMPARE(painted(2), QColor(0xd6, 0xef, 0xd6));
+        QCOMPARE(painted(3), QColor(0xf8, 0xd4, 0xd4));
+        QCOMPARE(painted(4), p.sheet()->palette().color(QPalette::Base));
+
+        // Answered now: this list's colour wins.
+        p.clickCell(2);
+        p.key(Qt::Key_A); // wrong
+        QCOMPARE(p.cellColour(2), QColor(255, 0, 0));
+        QCOMPARE(p.text(u"lblTally"_s), u"本次 对 0 错 1，共 15 题"_s);
     }
 
     // No answer unasked: after a wrong answer opened the analysis, every way

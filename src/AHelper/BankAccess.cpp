@@ -22,6 +22,17 @@ SqliteTable Question(const QString &table, const QString &id)
     return SqliteHelper::GetTable(sql.join(u"\r\n"_s) + u"\r\n"_s, kDataFile, {id});
 }
 
+QHash<int, Stored> StoredProgress(const QString &table)
+{
+    QHash<int, Stored> progress;
+    SqliteTable rows = SqliteHelper::GetTable(u"select id, isWrong, isDid from "_s + SqliteHelper::CheckedName(table)
+                                              + u" where isWrong = 1 or isDid = 1"_s);
+    for (; !rows.Eof(); rows.Next())
+        progress.insert(rows.FieldAsInteger(u"id"_s),
+                        rows.FieldAsInteger(u"isWrong"_s) == 1 ? Stored::Wrong : Stored::Done);
+    return progress;
+}
+
 Title BankTitle(int carId)
 {
     const QStringList sql{u" select * "_s, u" from  vb_StatCar "_s, u" where id = ?"_s};

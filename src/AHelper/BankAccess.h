@@ -2,6 +2,7 @@
 
 #include "Sqlite/SqliteDatabase.h"
 
+#include <QHash>
 #include <QString>
 
 // The questions and the catalogue of the bank file, read the same way by every
@@ -16,6 +17,13 @@ SqliteTable QuestionWithChapter(const QString &table, const QString &chapterView
 
 // Every column of question id in table alone.
 SqliteTable Question(const QString &table, const QString &id);
+
+// What the bank holds of a question from earlier practice.
+enum class Stored { Nothing = 0, Done = 1, Wrong = 2 };
+// The stored progress of every question of table by id: Wrong when it is on
+// the wrong list, else Done when it was answered right once; questions with
+// neither are left out.
+QHash<int, Stored> StoredProgress(const QString &table);
 
 struct Title
 {

@@ -142,7 +142,15 @@ void TfrmMain::CreateControls()
     lblCarTitle->setFont(pixelFont(23, true));
     lblCarTitle->setStyleSheet(u"color: red;"_s);
     lblCarTitle->setContentsMargins(10, 5, 10, 5);
-    layout->addWidget(lblCarTitle);
+    // The running tally sits at the right end of the title line.
+    lblTally = new QLabel(central);
+    lblTally->setObjectName(u"lblTally"_s);
+    lblTally->setFont(pixelFont(15, false));
+    lblTally->setContentsMargins(10, 5, 12, 5);
+    auto *titleLine = new QHBoxLayout;
+    titleLine->addWidget(lblCarTitle, 1);
+    titleLine->addWidget(lblTally, 0, Qt::AlignRight | Qt::AlignVCenter);
+    layout->addLayout(titleLine);
 
     spl1 = new QSplitter(Qt::Vertical, central);
     spl1->setObjectName(u"spl1"_s);
@@ -569,16 +577,29 @@ void TfrmMain::setStringGridContent(const QString &sql)
 
     QList<SessionQuestion> questions;
     questions.reserve(result.RowCount());
-    for (; !result.Eof(); result.Next())
-        questions << SessionQuestion::unanswered(result.FieldAsInteger(u"id"_s), result.FieldAsString(u"TableName"_s));
+    QHash<QString, QHash<int, BankAccess::Stored>> storedByTable;
+    QList<int> stored;
+    stored.reserve(result.RowCount());
+    for (; !result.Eof(); result.Next()) {
+        SessionQuestion question =
+            SessionQuestion::unanswered(result.FieldAsInteger(u"id"_s), result.FieldAsString(u"TableName"_s));
+        // What earlier practice left in the bank, shown until answered in this list.
+        if (!storedByTable.contains(question.table))
+            storedByTable.insert(question.table, BankAccess::StoredProgress(question.table));
+        question.stored = int(storedByTable.value(question.table).value(question.id, BankAccess::Stored::Nothing));
+        stored << question.stored;
+        questions << question;
+    }
     ListTraits traits;
     traits.clearWrongWhenRight = FIsAutoSetIsWrongFalse;
     m_session.load({CurrentBank.CarID, CurrentBank.ChapterTable, CurrentBank.PicPath, {}}, std::move(questions), traits);
     MirrorSession();
     m_movingFocus = true;
     m_sheet->setCellTexts(m_session.cellTexts());
+    m_sheet->setStoredProgress(std::move(stored));
     m_movingFocus = false;
     UpdateColumnWidths();
+    ShowTally();
     if (m_session.count() == 0) {
         // An empty list leaves nothing of the last question on screen.
         ClearQuestionArea();
@@ -661,7 +682,35 @@ void TfrmMain::GoToQuestion(int number)
 
 void TfrmMain::MoveTest(bool forward)
 {
+    const bool wraps = forward && m_session.currentNumber() == m_session.count();
     GoToQuestion(m_session.step(forward));
+    if (wraps)
+        TellListEnd();
+}
+
+void TfrmMain::ShowTally()
+{
+    int right = 0, wrong = 0;
+    for (const SessionQuestion &question : m_session.questions()) {
+        right += question.mark > 0;
+        wrong += question.mark == 0;
+    }
+    lblTally->setText(u"本次 对 %1 错 %2，共 %3 题"_s.arg(right).arg(wrong).arg(m_session.count()));
+}
+
+void TfrmMain::TellListEnd()
+{
+    int right = 0, wrong = 0;
+    for (const SessionQuestion &question : m_session.questions()) {
+        right += question.mark > 0;
+        wrong += question.mark == 0;
+    }
+    const int open = m_session.count() - right - wrong;
+    DialogHelper::ShowInfo(u"已经到了本组最后一题之后，接着从第 1 题开始。\n\n本组 %1 题：本次答对 %2 题，答错 %3 题，没有做 %4 题。"_s
+                               .arg(m_session.count())
+                               .arg(right)
+                               .arg(wrong)
+                               .arg(open));
 }
 
 void TfrmMain::ReadCurrentCell()
@@ -906,12 +955,15 @@ void TfrmMain::AnswerTest(const QString &input)
     const QModelIndex cell = m_sheet->indexOfNumber(outcome.number);
     m_sheet->setCellText(cell.row(), cell.column(), answered.cellText());
     PlayAnswerSound(Settings.Sound, outcome.right);
+    ShowTally();
 
     if (outcome.movedOn) {
         // The bank was checked for this step already.
         MoveFocus(m_session.currentNumber());
         MirrorSession();
         ShowQuestion();
+        if (outcome.number == m_session.count())
+            TellListEnd();
         return;
     }
     lblUserAnswer->setText(answered.answer);

@@ -119,6 +119,10 @@ private:
     void MirrorSession();
     // Only ordered practice of the whole bank saves its position.
     void SetListSavesPosition(bool saves);
+    // 本次 对 N 错 M: the answers of this list.
+    void ShowTally();
+    // Past the last question: what this list went like, before it starts again at 1.
+    void TellListEnd();
     // Shows question number of the session (selecting its cell) or, for 0, nothing.
     void GoToQuestion(int number);
     // Nothing of a question on screen: no answer buttons, marks, picture or
@@ -184,6 +188,7 @@ private:
 
     // Controls, by their object names.
     QLabel *lblCarTitle = nullptr;
+    QLabel *lblTally = nullptr;
     QLabel *lblQuestion = nullptr;
     QWidget *pnlQuestion = nullptr;
     PictureBox *imgTest = nullptr;

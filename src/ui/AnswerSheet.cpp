@@ -103,6 +103,16 @@ QVariant AnswerSheetModel::data(const QModelIndex &index, int role) const
         if (text.contains(u"【0】"_s))
             return QColor(0xff, 0x00, 0x00);
         return {};
+    case kStoredColourRole:
+        return storedColour(storedAt(index));
+    case Qt::ToolTipRole:
+        if (text.contains(u"【-1】"_s)) {
+            if (storedAt(index) == 1)
+                return u"以前答对过"_s;
+            if (storedAt(index) == 2)
+                return u"在错题库中"_s;
+        }
+        return {};
     case Qt::TextAlignmentRole:
         if (m_mode == DisplayMode::NumberOnly)
             return int(Qt::AlignCenter);
@@ -116,7 +126,31 @@ void AnswerSheetModel::setCellTexts(QStringList texts)
 {
     beginResetModel();
     m_texts = std::move(texts);
+    m_stored.clear();
     endResetModel();
+}
+
+void AnswerSheetModel::setStoredProgress(QList<int> progress)
+{
+    m_stored = std::move(progress);
+    if (!m_texts.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+}
+
+int AnswerSheetModel::storedAt(const QModelIndex &index) const
+{
+    const qsizetype i = qsizetype(index.row()) * kColumns + index.column();
+    return i < m_stored.size() ? m_stored.at(i) : 0;
+}
+
+QVariant AnswerSheetModel::storedColour(int stored)
+{
+    // Pale, so an answer of this list (full green or red) stands out.
+    if (stored == 1)
+        return QColor(0xd6, 0xef, 0xd6);
+    if (stored == 2)
+        return QColor(0xf8, 0xd4, 0xd4);
+    return {};
 }
 
 QString AnswerSheetModel::cellText(int row, int column) const
@@ -150,6 +184,8 @@ void AnswerSheetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         fill = background.value<QColor>();
     else if (option.state & QStyle::State_Selected)
         fill = option.palette.color(QPalette::Highlight);
+    else if (const QVariant stored = index.data(AnswerSheetModel::kStoredColourRole); stored.isValid())
+        fill = stored.value<QColor>();
     else
         fill = option.palette.color(QPalette::Base);
     // Only the cell's own rectangle: the view repaints just the cells whose

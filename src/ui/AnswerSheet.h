@@ -37,6 +37,8 @@ public:
     static constexpr int kCellTextRole = Qt::UserRole + 1;
     // "✓" for a right cell, "✗" for a wrong one, empty otherwise.
     static constexpr int kMarkRole = Qt::UserRole + 2;
+    // The pale colour of what the bank held of an unanswered question.
+    static constexpr int kStoredColourRole = Qt::UserRole + 3;
 
     // What a cell shows: in practice the number and the given answer; in the
     // exam only the number, centred, the answer showing only as the colour.
@@ -62,11 +64,19 @@ public:
     // Empty for a cell past the last question.
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
+    // What the bank held of each question (1-based order) when the list was
+    // made: 1 done, 2 on the wrong list, 0 neither. A cell not answered in
+    // this list shows it in a pale colour; an answer given now wins.
+    void setStoredProgress(QList<int> progress);
     // Row and column of question n (1-based).
     QModelIndex indexOfNumber(int number) const;
 
 private:
+    int storedAt(const QModelIndex &index) const;
+    static QVariant storedColour(int stored);
+
     QStringList m_texts;
+    QList<int> m_stored;
     DisplayMode m_mode = DisplayMode::NumberAndAnswer;
 };
 

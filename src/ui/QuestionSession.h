@@ -25,6 +25,9 @@ struct SessionQuestion
     QString answer;
     // -1 not answered, 0 wrong, 1 right, 2 right in a subject-four exam.
     int mark = -1;
+    // What the bank held of the question when the list was made: 0 nothing,
+    // 1 done, 2 on the wrong list. Not part of the cell text.
+    int stored = 0;
 
     QString cellText() const;
     static SessionQuestion fromCellText(const QString &text);
