@@ -170,31 +170,48 @@ private slots:
         p.click(u"btnReadTest"_s);
         auto shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().text.startsWith(u"1.您还没有安装语音库，暂时关闭朗读试题功能！\n\n2.安装语音库后，可在【软件设置 -> 语音设置】"_s));
+        QVERIFY(shown.first().text.startsWith(u"无法朗读，朗读试题已暂时关闭。\n\n原因：没有语音服务"_s));
+        QCOMPARE(shown.first().title, u"墨禾驾考"_s);
         QCOMPARE(IniHelper::ReadIniString(u"Main"_s, u"IsOpenRead"_s, QString(), bank.configPath()), u"0"_s);
         QVERIFY(!voice->findChild<QCheckBox *>(u"chkReadTest"_s)->isChecked());
         QVERIFY(!voice->findChild<QComboBox *>(u"cbbVoice"_s)->isEnabled());
-        // The mode stays on, but later questions are shown silently.
-        QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"关闭朗读试题"_s);
+        // The button says reading is off; later questions are shown silently.
+        QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"开始朗读试题"_s);
         p.click(u"btnNext"_s);
         QVERIFY(DialogHelper::TakeShown().isEmpty());
     }
 
+    void failingEngine_saysWhyAndStopsListening_data()
+    {
+        QTest::addColumn<bool>("noDevice");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no audio device") << true << u"没有找到可用的音频输出设备（声卡、音箱或耳机）"_s;
+        QTest::newRow("engine fails") << false << u"\n\n原因：没有语音服务"_s;
+    }
     void failingEngine_saysWhyAndStopsListening()
     {
+        QFETCH(bool, noDevice);
+        QFETCH(QString, says);
         TestBank bank(readingBank());
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         ProgramDriver p(bank, QString());
         p.click(u"btnListenTest"_s);
-        speech.broken = true;
+        speech.broken = !noDevice;
+        speech.noDevice = noDevice;
         p.click(u"btnReadTest"_s);
         const auto shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);
-        // The real reason on its own line after the usual text.
-        QVERIFY2(shown.first().text.contains(u"\n\n原因："_s), qPrintable(shown.first().text));
+        QVERIFY2(shown.first().text.contains(says), qPrintable(shown.first().text));
+        QVERIFY2(!shown.first().text.contains(u"语音库"_s) || !noDevice, qPrintable(shown.first().text));
         QCOMPARE(p.button(u"btnListenTest"_s)->text(), u"开始听题模式"_s);
+        QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"开始朗读试题"_s);
         QVERIFY(!p.window->findChild<QTimer *>(u"tmrListenTest"_s)->isActive());
+        // Switched on again and failing again: not told a second time.
+        Settings.IsOpenRead = true;
+        p.click(u"btnReadTest"_s);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+        QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"开始朗读试题"_s);
     }
 
     void voiceWindow_showsAndStoresEachChange()
@@ -255,8 +272,8 @@ private slots:
         p.window->MainMenuClick(u"语音设置"_s);
         const auto shown = DialogHelper::TakeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().title, u"完成"_s);
-        QVERIFY(shown.first().text.contains(u"可在【系统设置】里重新开启功能！"_s));
+        QCOMPARE(shown.first().title, u"提示"_s);
+        QVERIFY2(shown.first().text.contains(u"可在【系统设置】里重新开启"_s), qPrintable(shown.first().text));
         QCOMPARE(IniHelper::ReadIniString(u"Main"_s, u"IsOpenRead"_s, QString(), bank.configPath()), u"0"_s);
         auto *voice = p.window->findChild<QDialog *>(u"frmVoice"_s);
         QVERIFY(!voice->findChild<QCheckBox *>(u"chkReadTest"_s)->isChecked());

@@ -1242,8 +1242,15 @@ void TfrmMain::ReadTest(const QString &text)
             m_voice->ReadAloudSwitchedOff();
         if (IsListeningOn())
             btnListenTestClick();
-        DialogHelper::ShowInfo(VoiceSettings::NoVoiceMessage(u"【软件设置 -> 语音设置】"_s) + u"\n\n原因："_s
-                               + error.message());
+        // The button says what is true now: nothing is being read.
+        lblQuestion->setToolTip(u"单击：开始朗读试题"_s);
+        btnReadTest->setText(u"开始朗读试题"_s);
+        btnReadTest->setStyleSheet(QString());
+        // Told once per run, and never over a paper being sat: the exam
+        // simply goes on without sound.
+        const QWidget *active = QApplication::activeWindow();
+        if (!active || active->objectName() != u"frmExam"_s)
+            DialogHelper::ShowOnce(u"speech"_s, VoiceSettings::CannotSpeakMessage(error, u"【软件设置 -> 语音设置】"_s));
     }
 }
 
@@ -1265,8 +1272,9 @@ void TfrmMain::btnReadTestClick()
     if (!IsReadAloudOn()) {
         lblQuestion->setToolTip(u"单击：关闭朗读试题"_s);
         btnReadTest->setText(u"关闭朗读试题"_s);
-        ReadTest(SpokenQuestion());
         btnReadTest->setStyleSheet(u"color: red;"_s);
+        // A failure puts the button back.
+        ReadTest(SpokenQuestion());
     } else {
         lblQuestion->setToolTip(u"单击：开始朗读试题"_s);
         btnReadTest->setText(u"开始朗读试题"_s);

@@ -587,7 +587,7 @@ void EspeakEngine::ChooseVoice(const QString &description)
 {
     const QList<SpeechVoice> voices = ChineseVoices();
     if (voices.isEmpty())
-        throw SpeechError(u"没有找到普通话语音，请安装 espeak-ng 的语音数据。"_s);
+        throw SpeechError(u"没有找到普通话语音，请安装 espeak-ng 的语音数据。"_s, SpeechError::Cause::NoVoice);
     m_voiceId = voices.constFirst().id;
     for (const SpeechVoice &voice : voices) {
         if (voice.description == description)
@@ -647,7 +647,7 @@ void EspeakEngine::Speak(const QString &text)
         ChooseVoice(QString());
     const Setup &setup = Synthesizer::instance().setup();
     if (!m_output.Start(setup.format))
-        throw SpeechError(u"没有找到可用的音频输出设备，无法朗读。"_s);
+        throw SpeechError(u"没有找到可用的音频输出设备，无法朗读。"_s, SpeechError::Cause::NoAudioDevice);
 
     Job job;
     job.channel = m_channel;

@@ -10,11 +10,19 @@
 class SpeechError : public std::runtime_error
 {
 public:
-    explicit SpeechError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    // Why nothing can be heard, for a message that names the real cause.
+    enum class Cause { Other, NoVoice, NoAudioDevice };
+
+    explicit SpeechError(const QString &message, Cause cause = Cause::Other)
+        : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause)
+    {
+    }
     QString message() const { return m_message; }
+    Cause cause() const { return m_cause; }
 
 private:
     QString m_message;
+    Cause m_cause;
 };
 
 // One installed Simplified-Chinese voice.

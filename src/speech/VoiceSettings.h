@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpeechEngine.h"
+
 #include <QString>
 
 // The speech side of the settings: the voice query kept in memory, and
@@ -20,5 +22,10 @@ void SwitchReadAloudOff();
 // The message shown when the engine cannot read; the second line names where
 // the feature is switched on again.
 QString NoVoiceMessage(const QString &whereToSwitchOn);
+
+// Why reading aloud stopped, by its real cause: no audio output device, no
+// Mandarin voice, or the engine's own reason; whereToSwitchOn names where the
+// feature is switched on again.
+QString CannotSpeakMessage(const SpeechError &error, const QString &whereToSwitchOn);
 
 } // namespace VoiceSettings

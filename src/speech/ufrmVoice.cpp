@@ -98,18 +98,18 @@ void TfrmVoice::FormShow()
 {
     m_loading = true;
     cbbVoice->clear();
-    bool listed = true;
+    QString notListed;
     try {
         for (const SpeechVoice &voice : SpeechEngine::Instance().ChineseVoices())
             cbbVoice->addItem(voice.description);
-    } catch (const SpeechError &) {
-        listed = false;
+    } catch (const SpeechError &error) {
+        notListed = VoiceSettings::CannotSpeakMessage(error, u"【系统设置】"_s);
     }
-    if (!listed) {
+    if (!notListed.isEmpty()) {
         m_loading = false;
         chkReadTest->setChecked(false);
         chkReadTestClick();
-        DialogHelper::ShowInfo(VoiceSettings::NoVoiceMessage(u"【系统设置】"_s));
+        DialogHelper::ShowNotice(notListed);
         m_loading = true;
     }
     cbbSound->setCurrentIndex(Settings.Sound);

@@ -39,6 +39,8 @@ public:
     }
     void Speak(const QString &text) override
     {
+        if (noDevice)
+            throw SpeechError(QStringLiteral("没有找到可用的音频输出设备，无法朗读。"), SpeechError::Cause::NoAudioDevice);
         if (broken)
             throw SpeechError(QStringLiteral("没有语音服务"));
         spoken << text;
@@ -50,6 +52,8 @@ public:
     QList<SpeechVoice> voices{{QStringLiteral("v1"), QStringLiteral("普通话 男声一")},
                               {QStringLiteral("v2"), QStringLiteral("普通话 女声一")}};
     bool broken = false;
+    // No audio output device: voices are there, nothing can be heard.
+    bool noDevice = false;
     bool done = true;
     QString chosen;
     int volume = -1;
