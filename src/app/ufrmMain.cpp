@@ -1246,12 +1246,28 @@ void TfrmMain::ReadTest(const QString &text)
         lblQuestion->setToolTip(u"单击：开始朗读试题"_s);
         btnReadTest->setText(u"开始朗读试题"_s);
         btnReadTest->setStyleSheet(QString());
-        // Told once per run, and never over a paper being sat: the exam
-        // simply goes on without sound.
+        // Told once per run, and never over a paper being sat: a read asked
+        // for by another window (the exam) is told when the learner comes
+        // back to this one.
+        m_speechFailure = VoiceSettings::CannotSpeakMessage(error, u"【软件设置 -> 语音设置】"_s);
         const QWidget *active = QApplication::activeWindow();
-        if (!active || active->objectName() != u"frmExam"_s)
-            DialogHelper::ShowOnce(u"speech"_s, VoiceSettings::CannotSpeakMessage(error, u"【软件设置 -> 语音设置】"_s));
+        if (!active || active == this)
+            TellSpeechFailure();
     }
+}
+
+void TfrmMain::TellSpeechFailure()
+{
+    const QString message = std::exchange(m_speechFailure, QString());
+    if (!message.isEmpty())
+        DialogHelper::ShowOnce(u"speech"_s, message);
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_speechFailure.isEmpty())
+        QTimer::singleShot(0, this, &TfrmMain::TellSpeechFailure);
 }
 
 void TfrmMain::StopSpeech()

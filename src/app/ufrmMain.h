@@ -98,6 +98,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -181,6 +182,8 @@ private:
     bool IsListeningOn() const;
     QString SpokenQuestion() const;
     void StopSpeech();
+    // Says why reading aloud stopped, once per run.
+    void TellSpeechFailure();
     void btnReadTestClick();
     void btnReadAnalysisClick();
     void btnListenTestClick();
@@ -258,6 +261,7 @@ private:
     bool m_movingFocus = false;
     int m_bankGeneration = 0; // of the bank file the sheet's ids come from
     int m_titleTotal = 0;     // the question count the bank title names
+    QString m_speechFailure;  // why reading stopped, until told
     // The list on the sheet with the bank it was drawn from (chapters,
     // pictures, saved position), whatever bank another window makes current
     // later; each question keeps its own table.
