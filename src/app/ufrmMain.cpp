@@ -366,6 +366,7 @@ void TfrmMain::CreateMenus()
     addTopItem("mniChangeCar", "题库选择");
     addTopItem("mniOrderPractise", "顺序练习");
     addTopItem("mniRandomPractise", "随机练习");
+    addTopItem("mniStudyMode", "背题模式");
     addTopItem("mniChapterPractise", "章节练习");
     addTopItem("mniSpecialPractise", "专项练习");
     addTopItem("mniWrongPractise", "错题练习");
@@ -688,8 +689,25 @@ void TfrmMain::MoveTest(bool forward)
         TellListEnd();
 }
 
+void TfrmMain::SetStudyMode(bool on)
+{
+    m_session.setStudy(on);
+    if (QAction *item = menuBar()->findChild<QAction *>(u"mniStudyMode"_s))
+        item->setText(on ? u"退出背题"_s : u"背题模式"_s);
+    for (QWidget *answers : {GridPanelABCD, GridPanelRightWrong})
+        answers->setEnabled(!on);
+    btnSelectedOK->setVisible(!on);
+    ShowTally();
+    if (m_session.currentNumber() != 0)
+        ShowQuestion();
+}
+
 void TfrmMain::ShowTally()
 {
+    if (m_session.isStudy()) {
+        lblTally->setText(u"背题模式：只看答案和分析，不作答、不记录"_s);
+        return;
+    }
     int right = 0, wrong = 0;
     for (const SessionQuestion &question : m_session.questions()) {
         right += question.mark > 0;
@@ -840,9 +858,10 @@ void TfrmMain::ShowQuestion()
     m_analysisShown = false;
     // A question shown anew never shows its answer unasked; one answered
     // wrong in this list shows what the answer habits say for a wrong answer.
+    // In study mode every question comes with both.
     const bool answeredWrong = m_session.isAnswered() && !m_session.isAnsweredRight();
-    lblAnswer->setVisible(answeredWrong && Settings.AutoAnswer);
-    SetAnalysisVisible(answeredWrong && Settings.AutoAnalysis);
+    lblAnswer->setVisible(m_session.isStudy() || (answeredWrong && Settings.AutoAnswer));
+    SetAnalysisVisible(m_session.isStudy() || (answeredWrong && Settings.AutoAnalysis));
     btnShowAnswer->setText(memAnalysis->isVisibleTo(this) ? u"隐藏分析"_s : u"显示分析"_s);
 
     const QString isWrong = row.FieldAsString(u"isWrong"_s);
@@ -1080,6 +1099,8 @@ void TfrmMain::MainMenuClick(const QString &caption)
         StartWholeBankPractice(true);
     } else if (caption == u"随机练习"_s) {
         StartWholeBankPractice(false);
+    } else if (caption == u"背题模式"_s || caption == u"退出背题"_s) {
+        SetStudyMode(caption == u"背题模式"_s);
     } else if (caption == u"章节练习"_s) {
         ShowKeptWindow(KeptSelector<TfrmChapter>(m_chapter));
     } else if (caption == u"专项练习"_s) {

@@ -120,6 +120,8 @@ private:
     void MirrorSession();
     // Only ordered practice of the whole bank saves its position.
     void SetListSavesPosition(bool saves);
+    // Study mode (背题): answer and analysis with every question, no answering.
+    void SetStudyMode(bool on);
     // 本次 对 N 错 M: the answers of this list.
     void ShowTally();
     // Past the last question: what this list went like, before it starts again at 1.

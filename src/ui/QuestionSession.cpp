@@ -88,7 +88,7 @@ void QuestionSession::show(const QString &specialId, const QString &correctAnswe
 
 bool QuestionSession::acceptsAnswer() const
 {
-    return m_shown && m_type != AnswerLogic::None && (m_kind == Kind::Practice || !isAnswered());
+    return m_shown && !m_study && m_type != AnswerLogic::None && (m_kind == Kind::Practice || !isAnswered());
 }
 
 bool QuestionSession::fitsType(const QString &input) const

@@ -131,6 +131,10 @@ public:
     bool isAnsweredRight() const { return current().mark > 0; }
     // Whether the shown question takes an answer now.
     bool acceptsAnswer() const;
+    // Study mode (背题): each question is shown with its answer and analysis
+    // and takes no answer, so nothing is stored.
+    void setStudy(bool study) { m_study = study; }
+    bool isStudy() const { return m_study; }
 
     // One input: "A".."D" for choices, "对"/"错", "OK" to commit a multiple
     // choice. An input its question type has no use for is not taken.
@@ -157,4 +161,5 @@ private:
     QString m_correctAnswer;
     QString m_composed;
     int m_remaining = 0;
+    bool m_study = false;
 };
