@@ -694,9 +694,6 @@ void TfrmMain::SetStudyMode(bool on)
     m_session.setStudy(on);
     if (QAction *item = menuBar()->findChild<QAction *>(u"mniStudyMode"_s))
         item->setText(on ? u"退出背题"_s : u"背题模式"_s);
-    for (QWidget *answers : {GridPanelABCD, GridPanelRightWrong})
-        answers->setEnabled(!on);
-    btnSelectedOK->setVisible(!on);
     ShowTally();
     if (m_session.currentNumber() != 0)
         ShowQuestion();
@@ -839,10 +836,11 @@ void TfrmMain::ShowQuestion()
 
     const AnswerLogic::TestType type = m_session.type();
     if (type != AnswerLogic::None) {
-        GridPanelABCD->setVisible(type != AnswerLogic::TrueFalse);
-        GridPanelRightWrong->setVisible(type == AnswerLogic::TrueFalse);
-        if (type == AnswerLogic::MultipleChoice)
-            btnSelectedOK->setEnabled(true);
+        // Study mode takes no answers: no answer buttons.
+        const bool answering = !m_session.isStudy();
+        GridPanelABCD->setVisible(answering && type != AnswerLogic::TrueFalse);
+        GridPanelRightWrong->setVisible(answering && type == AnswerLogic::TrueFalse);
+        btnSelectedOK->setEnabled(answering && type == AnswerLogic::MultipleChoice);
     }
 
     ShowPicture(row.FieldAsString(u"PicName"_s));
