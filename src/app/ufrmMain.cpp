@@ -253,7 +253,7 @@ void TfrmMain::CreateControls()
     area->addWidget(GridPanel1, 0, 2);
     area->addWidget(GridPanel5, 1, 2);
 
-    const QString answerStyle = u"color: blue;"_s;
+    const QString answerStyle = u"QPushButton { color: blue; } QPushButton:disabled { color: #a0a0a0; }"_s;
     btnA = makeButton(u"btnA"_s, u"A"_s, gbAnswerArea, answerFont);
     btnB = makeButton(u"btnB"_s, u"B"_s, gbAnswerArea, answerFont);
     btnC = makeButton(u"btnC"_s, u"C"_s, gbAnswerArea, answerFont);
@@ -836,10 +836,12 @@ void TfrmMain::ShowQuestion()
 
     const AnswerLogic::TestType type = m_session.type();
     if (type != AnswerLogic::None) {
-        // Study mode takes no answers: no answer buttons.
+        // Study mode takes no answers: the answer buttons stay greyed.
         const bool answering = !m_session.isStudy();
-        GridPanelABCD->setVisible(answering && type != AnswerLogic::TrueFalse);
-        GridPanelRightWrong->setVisible(answering && type == AnswerLogic::TrueFalse);
+        GridPanelABCD->setVisible(type != AnswerLogic::TrueFalse);
+        GridPanelRightWrong->setVisible(type == AnswerLogic::TrueFalse);
+        GridPanelABCD->setEnabled(answering);
+        GridPanelRightWrong->setEnabled(answering);
         btnSelectedOK->setEnabled(answering && type == AnswerLogic::MultipleChoice);
     }
 
