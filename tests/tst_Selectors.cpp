@@ -102,12 +102,15 @@ private slots:
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         ProgramDriver p(bank);
+        // Each entry tells how far the learner got: answered right, on the wrong list.
+        exec(u"update tb_km1_chapter1 set isDid = 1 where id in (1, 3)"_s);
+        exec(u"update tb_km1_chapter1 set isWrong = 1 where id = 2"_s);
         TfrmChapter chapter(p.window.get(), p.window.get());
         chapter.show();
         auto *list = chapter.findChild<CheckList *>(u"lst1"_s);
         QCOMPARE(list->count(), 4);
-        QCOMPARE(list->item(0)->text(), u"道路交通安全法律、法规和规章（3）"_s);
-        QCOMPARE(list->item(2)->text(), u"安全行车、文明驾驶基础知识（2）"_s);
+        QCOMPARE(list->item(0)->text(), u"道路交通安全法律、法规和规章（3）　已答对 2 · 错题 1"_s);
+        QCOMPARE(list->item(2)->text(), u"安全行车、文明驾驶基础知识（2）　已答对 0 · 错题 0"_s);
         clickEntryText(list, 0);
         clickEntryText(list, 2);
         QCOMPARE(list->tickedPositions(), (QList<int>{1, 3}));
@@ -166,11 +169,14 @@ private slots:
         FakeSoundPlayer sounds;
         FakeSpeechEngine speech;
         ProgramDriver p(bank, u"CurrentCar=6"_s);
+        exec(u"update tb_km4_chapter1 set isDid = 1 where id = 1"_s);
+        exec(u"update tb_km4_chapter1 set isWrong = 1 where id = 3"_s);
         TfrmSpecial special(p.window.get(), p.window.get());
         special.show();
         auto *list = special.findChild<CheckList *>(u"lst1"_s);
         QCOMPARE(list->count(), 18);
-        QCOMPARE(list->item(2)->text(), u"C.单选题（2）"_s);
+        QCOMPARE(list->item(2)->text(), u"C.单选题（2）　已答对 1 · 错题 0"_s);
+        QCOMPARE(list->item(3)->text(), u"D.多选题（2）　已答对 0 · 错题 1"_s);
         for (int row : ticked)
             list->item(row)->setCheckState(Qt::Checked);
         QTest::mouseClick(special.findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);

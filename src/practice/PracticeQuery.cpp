@@ -133,6 +133,45 @@ QString EntryText(const QString &title, const QString &total)
     return title + u"（"_s + total + u"）"_s;
 }
 
+QHash<int, EntryProgress> ChapterProgress(const QString &testTable)
+{
+    QHash<int, EntryProgress> progress;
+    SqliteTable rows = SqliteHelper::GetTable(
+        JoinLines({u" select ChapterID, sum(isDid = 1) as Done, sum(isWrong = 1) as Wrong "_s,
+                   u" from "_s + SqliteHelper::CheckedName(testTable), u" group by ChapterID "_s}));
+    for (; !rows.Eof(); rows.Next())
+        progress.insert(rows.FieldAsInteger(u"ChapterID"_s),
+                        {rows.FieldAsInteger(u"Done"_s), rows.FieldAsInteger(u"Wrong"_s)});
+    return progress;
+}
+
+QHash<QChar, EntryProgress> TopicProgress(const QString &testTable, const QString &letters)
+{
+    QHash<QChar, EntryProgress> progress;
+    QStringList sums;
+    for (const QChar letter : letters) {
+        // Only topic letters are pasted into the statement.
+        if (!IsTopicLetter(letter))
+            continue;
+        const QString like = u"SpecialID like '%"_s + letter + u"%'"_s;
+        sums << u"sum(isDid = 1 and %1) as Done%2, sum(isWrong = 1 and %1) as Wrong%2"_s.arg(like, letter);
+    }
+    if (sums.isEmpty())
+        return progress;
+    const SqliteTable row = SqliteHelper::GetTable(
+        JoinLines({u" select "_s + sums.join(u", "_s), u" from "_s + SqliteHelper::CheckedName(testTable)}));
+    for (const QChar letter : letters) {
+        if (IsTopicLetter(letter))
+            progress.insert(letter, {row.FieldAsInteger(u"Done"_s + letter), row.FieldAsInteger(u"Wrong"_s + letter)});
+    }
+    return progress;
+}
+
+QString EntryText(const QString &title, const QString &total, const EntryProgress &progress)
+{
+    return EntryText(title, total) + u"　已答对 %1 · 错题 %2"_s.arg(progress.done).arg(progress.wrong);
+}
+
 Statement WrongCountStatement(int carId)
 {
     return {JoinLines({u" select * "_s, u" from  vb_StatWrong "_s, u" where id = ? "_s}), {carId}};

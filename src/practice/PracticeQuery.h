@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -51,6 +52,21 @@ QString CountSql(Selector selector, const QString &testTable, const QString &sel
 QString ChapterListSql(const QString &chapterTable);
 QString SpecialListSql(const QString &specialTable);
 QString EntryText(const QString &title, const QString &total);
+
+// How far the learner got in one entry: answered right (done) and on the
+// wrong list.
+struct EntryProgress
+{
+    int done = 0;
+    int wrong = 0;
+};
+// Progress of the bank's questions by chapter id.
+QHash<int, EntryProgress> ChapterProgress(const QString &testTable);
+// Progress of the bank's questions by topic letter (a question counts under
+// every letter of its SpecialID).
+QHash<QChar, EntryProgress> TopicProgress(const QString &testTable, const QString &letters);
+// An entry with its progress: "title（total）  已答对 n · 错题 m".
+QString EntryText(const QString &title, const QString &total, const EntryProgress &progress);
 
 // The current bank's number of wrong questions (column Total).
 Statement WrongCountStatement(int carId);

@@ -34,9 +34,11 @@ void TfrmChapter::FormShow()
     lst1->setEntries({}, QSize(0, 40));
     try {
         QStringList entries;
+        const QHash<int, PracticeQuery::EntryProgress> progress = PracticeQuery::ChapterProgress(CurrentBank.TestTable);
         for (SqliteTable table = SqliteHelper::GetTable(PracticeQuery::ChapterListSql(CurrentBank.ChapterTable));
              !table.Eof(); table.Next())
-            entries << PracticeQuery::EntryText(table.FieldAsString(u"Title"_s), table.FieldAsString(u"Total"_s));
+            entries << PracticeQuery::EntryText(table.FieldAsString(u"Title"_s), table.FieldAsString(u"Total"_s),
+                                                progress.value(table.FieldAsInteger(u"ID"_s)));
         lst1->setEntries(entries, QSize(0, 40));
     } catch (const SqliteError &error) {
         DialogHelper::ShowError(error.message());

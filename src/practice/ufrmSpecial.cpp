@@ -50,10 +50,18 @@ void TfrmSpecial::FormShow()
 {
     lst1->setEntries({}, EntrySize());
     try {
-        QStringList entries;
+        QStringList titles, totals;
+        QString letters;
         for (SqliteTable table = SqliteHelper::GetTable(PracticeQuery::SpecialListSql(CurrentBank.SpecialTable));
-             !table.Eof(); table.Next())
-            entries << PracticeQuery::EntryText(table.FieldAsString(u"Title"_s), table.FieldAsString(u"Total"_s));
+             !table.Eof(); table.Next()) {
+            titles << table.FieldAsString(u"Title"_s);
+            totals << table.FieldAsString(u"Total"_s);
+            letters += titles.last().isEmpty() ? QChar() : titles.last().front();
+        }
+        const QHash<QChar, PracticeQuery::EntryProgress> progress = PracticeQuery::TopicProgress(CurrentBank.TestTable, letters);
+        QStringList entries;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            entries << PracticeQuery::EntryText(titles.at(i), totals.at(i), progress.value(letters.at(i)));
         lst1->setEntries(entries, EntrySize());
     } catch (const SqliteError &error) {
         DialogHelper::ShowError(error.message());
