@@ -175,8 +175,8 @@ private slots:
         special.show();
         auto *list = special.findChild<CheckList *>(u"lst1"_s);
         QCOMPARE(list->count(), 18);
-        QCOMPARE(list->item(2)->text(), u"C.单选题（2）　已答对 1 · 错题 0"_s);
-        QCOMPARE(list->item(3)->text(), u"D.多选题（2）　已答对 0 · 错题 1"_s);
+        QCOMPARE(list->item(2)->text(), u"C.单选题（2）\n对 1 · 错 0"_s);
+        QCOMPARE(list->item(3)->text(), u"D.多选题（2）\n对 0 · 错 1"_s);
         for (int row : ticked)
             list->item(row)->setCheckState(Qt::Checked);
         QTest::mouseClick(special.findChild<QPushButton *>(u"btnOrder"_s), Qt::LeftButton);

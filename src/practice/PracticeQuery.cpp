@@ -172,6 +172,11 @@ QString EntryText(const QString &title, const QString &total, const EntryProgres
     return EntryText(title, total) + u"　已答对 %1 · 错题 %2"_s.arg(progress.done).arg(progress.wrong);
 }
 
+QString NarrowEntryText(const QString &title, const QString &total, const EntryProgress &progress)
+{
+    return EntryText(title, total) + u"\n对 %1 · 错 %2"_s.arg(progress.done).arg(progress.wrong);
+}
+
 Statement WrongCountStatement(int carId)
 {
     return {JoinLines({u" select * "_s, u" from  vb_StatWrong "_s, u" where id = ? "_s}), {carId}};

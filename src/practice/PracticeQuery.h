@@ -65,8 +65,10 @@ QHash<int, EntryProgress> ChapterProgress(const QString &testTable);
 // Progress of the bank's questions by topic letter (a question counts under
 // every letter of its SpecialID).
 QHash<QChar, EntryProgress> TopicProgress(const QString &testTable, const QString &letters);
-// An entry with its progress: "title（total）  已答对 n · 错题 m".
+// An entry with its progress: "title（total）  已答对 n · 错题 m", or for the
+// narrow topic entries on a line of its own, "对 n · 错 m".
 QString EntryText(const QString &title, const QString &total, const EntryProgress &progress);
+QString NarrowEntryText(const QString &title, const QString &total, const EntryProgress &progress);
 
 // The current bank's number of wrong questions (column Total).
 Statement WrongCountStatement(int carId);

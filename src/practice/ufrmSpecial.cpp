@@ -61,7 +61,7 @@ void TfrmSpecial::FormShow()
         const QHash<QChar, PracticeQuery::EntryProgress> progress = PracticeQuery::TopicProgress(CurrentBank.TestTable, letters);
         QStringList entries;
         for (qsizetype i = 0; i < titles.size(); ++i)
-            entries << PracticeQuery::EntryText(titles.at(i), totals.at(i), progress.value(letters.at(i)));
+            entries << PracticeQuery::NarrowEntryText(titles.at(i), totals.at(i), progress.value(letters.at(i)));
         lst1->setEntries(entries, EntrySize());
     } catch (const SqliteError &error) {
         DialogHelper::ShowError(error.message());
