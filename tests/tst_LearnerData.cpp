@@ -12,6 +12,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 
 #include <cstdio>
@@ -182,6 +186,38 @@ private slots:
         program.click(button);
         QCOMPARE(program.find<QLabel>(u"lblQuestion"_s)->font().pointSize(), shown);
         QCOMPARE(program.setting(u"QuestionSize"_s), QString::number(shown));
+    }
+
+    // At either end of the size range the whole question can be read on a
+    // 1024×768 screen: it scrolls instead of being cut off; the analysis and
+    // the answer sheet grow with it.
+    void questionSize_atTheExtremes_nothingIsCutOff_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("smallest") << 8;
+        QTest::newRow("default") << 18;
+        QTest::newRow("largest") << 200;
+    }
+    void questionSize_atTheExtremes_nothingIsCutOff()
+    {
+        QFETCH(int, size);
+        TestBank bank;
+        ProgramDriver program(bank, u"QuestionSize=%1"_s.arg(size));
+        program.window->showNormal();
+        program.window->resize(1024, 738);
+        QCoreApplication::processEvents();
+        auto *label = program.find<QLabel>(u"lblQuestion"_s);
+        auto *scroll = program.find<QScrollArea>(u"scrQuestion"_s);
+        QVERIFY(!label->text().isEmpty());
+        // The label has room for every line it wraps to, inside the scroll area.
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(u"%1 < %2"_s.arg(label->height()).arg(label->heightForWidth(label->width()))));
+        if (size == 200)
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        const int analysis = program.find<QTextEdit>(u"memAnalysis"_s)->font().pixelSize();
+        const int sheet = program.sheet()->font().pixelSize();
+        QCOMPARE(analysis, qRound(18 * qMax(1.0, size / 18.0)));
+        QCOMPARE(sheet, qRound(13 * qMin(qMax(1.0, size / 18.0), 2.0)));
     }
 };
 

@@ -53,6 +53,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -169,7 +170,14 @@ void TfrmMain::CreateControls()
     pnlQuestion->setObjectName(u"pnlQuestion"_s);
     auto *questionLayout = new QVBoxLayout(pnlQuestion);
     questionLayout->setContentsMargins(10, 5, 10, 5);
-    lblQuestion = new QLabel(pnlQuestion);
+    // The question scrolls when a large font makes it longer than its room.
+    scrQuestion = new QScrollArea(pnlQuestion);
+    scrQuestion->setObjectName(u"scrQuestion"_s);
+    scrQuestion->setWidgetResizable(true);
+    scrQuestion->setFrameShape(QFrame::NoFrame);
+    scrQuestion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrQuestion->viewport()->setAutoFillBackground(false);
+    lblQuestion = new QLabel(scrQuestion);
     lblQuestion->setObjectName(u"lblQuestion"_s);
     lblQuestion->setWordWrap(true);
     lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -178,7 +186,9 @@ void TfrmMain::CreateControls()
     QPalette questionPalette = lblQuestion->palette();
     questionPalette.setColor(QPalette::WindowText, Qt::blue);
     lblQuestion->setPalette(questionPalette);
-    questionLayout->addWidget(lblQuestion);
+    lblQuestion->setAutoFillBackground(false);
+    scrQuestion->setWidget(lblQuestion);
+    questionLayout->addWidget(scrQuestion);
     upperLayout->addWidget(pnlQuestion, 1);
 
     imgTest = new PictureBox(pnlQuestion);
@@ -559,6 +569,7 @@ void TfrmMain::ApplyQuestionFont()
     else if (Settings.QuestionStyle == u"fsStrikeOut"_s)
         font.setStrikeOut(true);
     lblQuestion->setFont(font);
+    ApplyReadingSizes();
 
     QPalette palette = lblQuestion->palette();
     palette.setColor(QPalette::WindowText, QuestionFontDialog::ColorFromNumber(Settings.QuestionColor));
@@ -946,7 +957,24 @@ void TfrmMain::SetQuestionSize(int size)
     QFont font = lblQuestion->font();
     font.setPointSize(Settings.QuestionSize);
     lblQuestion->setFont(font);
+    ApplyReadingSizes();
     SettingsStore::Write(&TSettings::QuestionSize, Settings.QuestionSize);
+}
+
+void TfrmMain::ApplyReadingSizes()
+{
+    // The analysis and the answer sheet grow with the question (the sizes of
+    // the design at the default 18 pt), the sheet only as far as its cells
+    // can show a number and an answer.
+    const double scale = qMax(1.0, Settings.QuestionSize / 18.0);
+    QFont analysis = memAnalysis->font();
+    analysis.setPixelSize(qRound(18 * scale));
+    memAnalysis->setFont(analysis);
+    const double sheetScale = qMin(scale, 2.0);
+    QFont sheet = sgShow->font();
+    sheet.setPixelSize(qRound(13 * sheetScale));
+    sgShow->setFont(sheet);
+    sgShow->verticalHeader()->setDefaultSectionSize(qRound(kRowHeight * sheetScale));
 }
 
 // ---- Answering ---------------------------------------------------------------

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QTextEdit;
@@ -114,6 +115,8 @@ private:
     // matches the sheet's cells to the new file and says so.
     void FollowReplacedBank();
     void SetQuestionSize(int size);
+    // Analysis and answer sheet sized to go with the question's font.
+    void ApplyReadingSizes();
     // ShowTest without looking for a rebuilt bank first.
     void ShowQuestion();
     // Copies the session's current list and question into the F fields.
@@ -195,6 +198,7 @@ private:
     QLabel *lblCarTitle = nullptr;
     QLabel *lblTally = nullptr;
     QLabel *lblQuestion = nullptr;
+    QScrollArea *scrQuestion = nullptr;
     QWidget *pnlQuestion = nullptr;
     PictureBox *imgTest = nullptr;
     QGroupBox *gbAnswerArea = nullptr;
