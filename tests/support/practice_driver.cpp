@@ -62,8 +62,11 @@ int main(int argc, char *argv[])
         }
         std::printf("answered %s %s\n", qPrintable(id), right ? "right" : "wrong");
         std::fflush(stdout);
-        for (const DialogHelper::ShownBox &box : DialogHelper::TakeShown())
-            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        for (const DialogHelper::ShownBox &box : DialogHelper::TakeShown()) {
+            // Past the last question the list says how it went: expected.
+            if (!box.text.startsWith(u"已经到了本组最后一题之后"_s))
+                std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        }
         if (window.FIndex == number)
             QTest::keyClick(&window, Qt::Key_Right);
         if (window.FIndex == number) { // the last question: back to the first
