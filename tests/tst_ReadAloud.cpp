@@ -214,6 +214,31 @@ private slots:
         QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"开始朗读试题"_s);
     }
 
+    // A paper started without an audio device is sat in silence: the reason
+    // is told once the learner is back in the practice window.
+    void noDevice_atTheStartOfAPaper_isToldAfterwards()
+    {
+        TestBank bank(readingBank());
+        FakeSoundPlayer sounds;
+        FakeSpeechEngine speech;
+        ProgramDriver p(bank, u"IsOpenRead=1"_s);
+        DialogHelper::TakeShown();
+        speech.noDevice = true;
+        p.window->MainMenuClick(u"全真模拟"_s);
+        auto *notice = p.window->findChild<QWidget *>(u"frmNotice"_s);
+        QVERIFY(notice);
+        QApplication::setActiveWindow(notice);
+        QTest::mouseClick(notice->findChild<QPushButton *>(u"btnStart"_s), Qt::LeftButton);
+        QVERIFY(DialogHelper::TakeShown().isEmpty());
+        QApplication::setActiveWindow(p.window.get());
+        // Taken as it comes: the box is told from the event loop.
+        QList<DialogHelper::ShownBox> told;
+        QTRY_VERIFY((told += DialogHelper::TakeShown(), !told.isEmpty()));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().text.startsWith(u"没有找到可用的音频输出设备"_s));
+        QCOMPARE(p.button(u"btnReadTest"_s)->text(), u"开始朗读试题"_s);
+    }
+
     void voiceWindow_showsAndStoresEachChange()
     {
         TestBank bank(readingBank());
