@@ -396,6 +396,17 @@ CREATE TABLE tb_score (
   CreateTime   TEXT    NOT NULL
 );
 
+-- The learner's star (收藏) and personal note on a question, with its text
+-- so that a rebuild finds the question again.
+CREATE TABLE tb_favorite (
+  TableName  TEXT    NOT NULL,
+  QuestionID INTEGER NOT NULL,
+  Question   TEXT,
+  Starred    INTEGER NOT NULL DEFAULT 0,
+  Note       TEXT    NOT NULL DEFAULT '',
+  PRIMARY KEY (TableName, QuestionID)
+);
+
 -- Progress a learner cleared (the wrong list, the wrong counts, done), kept
 -- by batch so that the clearing can be undone exactly.
 CREATE TABLE tb_progress_undo (

@@ -156,6 +156,54 @@ private slots:
         QVERIFY(program.text(u"lblQuestion"_s).contains(u"旧第3题"_s));
     }
 
+    // A star and a note stay with their question: shown with it, listed in
+    // 收藏练习, and carried over a rebuild that moves every id.
+    void starAndNote_followTheirQuestionThroughARebuild()
+    {
+        const QString oldQuestions = generatedQuestions(4, u'E', 1, u"旧"_s);
+        TestBank bank(QMap<QString, QString>{{u"tb_km1_chapter1"_s, oldQuestions}});
+        QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        {
+            ProgramDriver program(bank);
+            program.clickCell(2);
+            program.click(u"btnStar"_s);
+            QCOMPARE(program.button(u"btnStar"_s)->text(), u"★ 已收藏"_s);
+            QVERIFY(program.window->SaveNote(u"记住：满分 12 分"_s));
+            program.click(u"btnShowAnswer"_s);
+            QVERIFY(program.find<QTextEdit>(u"memAnalysis"_s)->toPlainText().endsWith(u"【我的笔记】\n记住：满分 12 分"_s));
+            program.clickCell(3);
+            QCOMPARE(program.button(u"btnStar"_s)->text(), u"☆ 收藏"_s);
+            QVERIFY(!program.find<QTextEdit>(u"memAnalysis"_s)->toPlainText().contains(u"我的笔记"_s));
+        }
+
+        // A new version puts a question in front, so every id moves by one.
+        QTemporaryDir sources;
+        QString newQuestions = u"id: 1\nspecial: EA\nquestion: 新增的题\nanswer: 对\nanalysis: 解析。\n\n"_s;
+        newQuestions += QString(oldQuestions).replace(QRegularExpression(u"id: (\\d)"_s), u"id: 0\\1"_s);
+        for (int id = 4; id >= 1; --id)
+            newQuestions.replace(u"id: 0%1\n"_s.arg(id), u"id: %1\n"_s.arg(id + 1));
+        QVERIFY(writeTextFile(sources.filePath(u"questions/tb_km1_chapter1.txt"_s), newQuestions));
+        QDir().mkpath(sources.filePath(u"pictures"_s));
+        QString output;
+        QCOMPARE(TestBank::runBankbuild(sources.path(), bank.dataDir(), output), 0);
+        SqliteDatabase::CloseAll();
+
+        ProgramDriver program(bank);
+        program.window->MainMenuClick(u"收藏练习"_s);
+        QCOMPARE(program.window->FTestCount, 1);
+        QVERIFY(program.text(u"lblCarTitle"_s).endsWith(u"［收藏练习 · 1 题］"_s));
+        QVERIFY(program.text(u"lblQuestion"_s).contains(u"旧第2题"_s));
+        QCOMPARE(program.button(u"btnStar"_s)->text(), u"★ 已收藏"_s);
+        program.click(u"btnShowAnswer"_s);
+        QVERIFY(program.find<QTextEdit>(u"memAnalysis"_s)->toPlainText().endsWith(u"【我的笔记】\n记住：满分 12 分"_s));
+        // Unstarred and the note cleared: nothing is kept.
+        program.click(u"btnStar"_s);
+        QVERIFY(program.window->SaveNote(QString()));
+        QCOMPARE(SqliteHelper::GetTable(u"select count(*) as n from tb_favorite"_s).FieldAsInteger(u"n"_s), 0);
+        program.window->MainMenuClick(u"收藏练习"_s);
+        QCOMPARE(DialogHelper::TakeShown().size(), 1);
+    }
+
     void startReadsTheSettingsFileOnce()
     {
         TestBank bank;

@@ -153,7 +153,7 @@ private slots:
         QVERIFY(analysis->isVisible() && answer->isVisible());
         QCOMPARE(answer->text(), u"B"_s);
         QCOMPARE(p.text(u"lblTally"_s), u"背题模式：只看答案和分析，不作答、不记录"_s);
-        QCOMPARE(p.window->menuBar()->findChild<QAction *>(u"mniStudyMode"_s)->text(), u"退出背题"_s);
+        QVERIFY(p.window->menuBar()->findChild<QAction *>(u"mniStudyMode"_s)->isChecked());
 
         p.key(Qt::Key_B);
         p.click(u"btnA"_s);
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(p.window->FIndex, 2);
         QVERIFY(analysis->isVisible() && answer->isVisible());
 
-        p.window->MainMenuClick(u"退出背题"_s);
+        p.window->MainMenuClick(u"背题模式"_s); // ticked off again
         QVERIFY(!analysis->isVisible() && !answer->isVisible());
         p.key(Qt::Key_B);
         QCOMPARE(p.cell(2), u"2\nB"_s);
@@ -553,7 +553,7 @@ private slots:
         QStringList top;
         for (QAction *action : p.window->menuBar()->actions())
             top << action->text();
-        QCOMPARE(top, (QStringList{u"题库选择"_s, u"顺序练习"_s, u"随机练习"_s, u"背题模式"_s, u"章节练习"_s, u"专项练习"_s,
+        QCOMPARE(top, (QStringList{u"题库选择"_s, u"顺序练习"_s, u"随机练习"_s, u"更多练习"_s, u"章节练习"_s, u"专项练习"_s,
                                    u"错题练习"_s, u"未做习题"_s, u"练习薄弱项"_s, u"全真模拟"_s, u"成绩统计"_s,
                                    u"学习报告"_s, u"试题管理"_s, u"软件设置"_s, u"官方网站"_s, u"联系客服"_s}));
         QStringList context;

@@ -9,6 +9,7 @@
 #include "ExamJournal.h"
 #include "GlobalHelper.h"
 #include "IniHelper.h"
+#include "LearnerNotes.h"
 #include "PictureBox.h"
 #include "Platform.h"
 #include "QuestionFontDialog.h"
@@ -48,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -245,9 +247,21 @@ void TfrmMain::CreateControls()
         policy.setRetainSizeWhenHidden(true);
         mark->setSizePolicy(policy);
     }
-    area->setColumnMinimumWidth(0, 200);
+    area->setColumnMinimumWidth(0, 170);
     area->addWidget(imgRight, 0, 1, 2, 1, Qt::AlignCenter);
     area->addWidget(imgWrong, 0, 1, 2, 1, Qt::AlignCenter);
+
+    // The learner's own star and note on the question shown.
+    btnStar = makeButton(u"btnStar"_s, u"☆ 收藏"_s, gbAnswerArea, toolFont);
+    btnStar->setToolTip(u"收藏本题，可在【更多练习 -> 收藏练习】里再练"_s);
+    btnNote = makeButton(u"btnNote"_s, u"笔记"_s, gbAnswerArea, toolFont);
+    btnNote->setToolTip(u"为本题写下自己的笔记，显示在试题分析下面"_s);
+    for (QPushButton *button : {btnStar, btnNote})
+        button->setFixedWidth(70);
+    area->addWidget(btnStar, 0, 4);
+    area->addWidget(btnNote, 1, 4);
+    connect(btnStar, &QPushButton::clicked, this, &TfrmMain::btnStarClick);
+    connect(btnNote, &QPushButton::clicked, this, &TfrmMain::btnNoteClick);
 
     btnFontSizeReduce = makeButton(u"btnFontSizeReduce"_s, u"缩小字体"_s, gbAnswerArea, toolFont);
     btnFontSizeAdd = makeButton(u"btnFontSizeAdd"_s, u"放大字体"_s, gbAnswerArea, toolFont);
@@ -376,7 +390,10 @@ void TfrmMain::CreateMenus()
     addTopItem("mniChangeCar", "题库选择");
     addTopItem("mniOrderPractise", "顺序练习");
     addTopItem("mniRandomPractise", "随机练习");
-    addTopItem("mniStudyMode", "背题模式");
+    QMenu *more = menuBar()->addMenu(u"更多练习"_s);
+    more->setObjectName(u"mniMore"_s);
+    addItems(more, {{"mniStudyMode", "背题模式"}, {"mniStarredPractise", "收藏练习"}});
+    more->findChild<QAction *>(u"mniStudyMode"_s)->setCheckable(true);
     addTopItem("mniChapterPractise", "章节练习");
     addTopItem("mniSpecialPractise", "专项练习");
     addTopItem("mniWrongPractise", "错题练习");
@@ -703,8 +720,8 @@ void TfrmMain::MoveTest(bool forward)
 void TfrmMain::SetStudyMode(bool on)
 {
     m_session.setStudy(on);
-    if (QAction *item = menuBar()->findChild<QAction *>(u"mniStudyMode"_s))
-        item->setText(on ? u"退出背题"_s : u"背题模式"_s);
+    if (auto *item = menuBar()->findChild<QAction *>(u"mniStudyMode"_s))
+        item->setChecked(on);
     ShowTally();
     if (m_session.currentNumber() != 0)
         ShowQuestion();
@@ -799,6 +816,8 @@ void TfrmMain::ClearQuestionArea()
     GridPanelRightWrong->hide();
     btnSelectedOK->setEnabled(false);
     btnSetWrong->setEnabled(false);
+    btnStar->setEnabled(false);
+    btnNote->setEnabled(false);
     gbAnswerArea->setTitle(QString());
     imgTest->clearPicture();
     imgTest->hide();
@@ -864,9 +883,14 @@ void TfrmMain::ShowQuestion()
     if (m_session.isAnswered())
         ShowJudgement(m_session.isAnsweredRight());
 
+    m_shownQuestion = row.FieldAsString(u"Question"_s);
+    m_shownNotes = LearnerNotes::Of(question.table, question.id);
+    btnStar->setText(m_shownNotes.starred ? u"★ 已收藏"_s : u"☆ 收藏"_s);
+    btnStar->setEnabled(true);
+    btnNote->setEnabled(true);
     // Laid out only when shown: most answers never open the analysis.
-    m_analysis = u"【试题分析】\n"_s + row.FieldAsString(u"Analysis"_s);
-    m_analysisShown = false;
+    m_analysisText = row.FieldAsString(u"Analysis"_s);
+    ComposeAnalysis();
     // A question shown anew never shows its answer unasked; one answered
     // wrong in this list shows what the answer habits say for a wrong answer.
     // In study mode every question comes with both.
@@ -877,6 +901,74 @@ void TfrmMain::ShowQuestion()
 
     const QString isWrong = row.FieldAsString(u"isWrong"_s);
     btnSetWrong->setEnabled(isWrong.trimmed().isEmpty() || isWrong == u"0"_s);
+}
+
+void TfrmMain::ComposeAnalysis()
+{
+    m_analysis = u"【试题分析】\n"_s + m_analysisText;
+    if (!m_shownNotes.note.isEmpty())
+        m_analysis += u"\n\n【我的笔记】\n"_s + m_shownNotes.note;
+    m_analysisShown = false;
+    if (memAnalysis->isVisible())
+        FillAnalysis();
+}
+
+void TfrmMain::btnStarClick()
+{
+    const SessionQuestion question = m_session.current();
+    if (question.number == 0 || !m_session.isShown())
+        return;
+    const SqliteHelper::WriteResult result =
+        LearnerNotes::SetStarred(question.table, question.id, m_shownQuestion, !m_shownNotes.starred);
+    WriteNotice::Tell(result);
+    if (!result.ok())
+        return;
+    m_shownNotes.starred = !m_shownNotes.starred;
+    btnStar->setText(m_shownNotes.starred ? u"★ 已收藏"_s : u"☆ 收藏"_s);
+}
+
+void TfrmMain::btnNoteClick()
+{
+    if (m_session.currentNumber() == 0 || !m_session.isShown())
+        return;
+    bool ok = false;
+    const QString note = QInputDialog::getMultiLineText(
+        this, u"我的笔记"_s, u"第 %1 题的笔记（清空即删除）："_s.arg(m_session.currentNumber()), m_shownNotes.note, &ok);
+    if (ok)
+        SaveNote(note);
+}
+
+bool TfrmMain::SaveNote(const QString &note)
+{
+    const SessionQuestion question = m_session.current();
+    if (question.number == 0 || !m_session.isShown())
+        return false;
+    const SqliteHelper::WriteResult result = LearnerNotes::SetNote(question.table, question.id, m_shownQuestion, note);
+    WriteNotice::Tell(result);
+    if (!result.ok())
+        return false;
+    m_shownNotes.note = note.trimmed().isEmpty() ? QString() : note;
+    ComposeAnalysis();
+    return true;
+}
+
+void TfrmMain::StartStarredPractice()
+{
+    try {
+        WriteNotice::Tell(LearnerNotes::Ensure());
+        const SqliteTable count = SqliteHelper::GetTable(
+            u"select count(*) as n from ("_s + LearnerNotes::StarredListSql(CurrentBank.TestTable) + u")"_s);
+        if (count.FieldAsInteger(u"n"_s) == 0) {
+            DialogHelper::ShowNotice(u"当前题库还没有收藏的试题。\n练习时按“☆ 收藏”即可收藏正在做的题。"_s);
+            return;
+        }
+        FOfferResume = false;
+        ShowCartTitle();
+        setStringGridContent(LearnerNotes::StarredListSql(CurrentBank.TestTable));
+        AppendModeText(u"［收藏练习］"_s);
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+    }
 }
 
 void TfrmMain::ShowJudgement(bool right)
@@ -1127,8 +1219,10 @@ void TfrmMain::MainMenuClick(const QString &caption)
         StartWholeBankPractice(true);
     } else if (caption == u"随机练习"_s) {
         StartWholeBankPractice(false);
-    } else if (caption == u"背题模式"_s || caption == u"退出背题"_s) {
-        SetStudyMode(caption == u"背题模式"_s);
+    } else if (caption == u"背题模式"_s) {
+        SetStudyMode(!m_session.isStudy());
+    } else if (caption == u"收藏练习"_s) {
+        StartStarredPractice();
     } else if (caption == u"章节练习"_s) {
         ShowKeptWindow(KeptSelector<TfrmChapter>(m_chapter));
     } else if (caption == u"专项练习"_s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlobalHelper.h"
+#include "LearnerNotes.h"
 #include "PracticeHost.h"
 #include "QuestionSession.h"
 
@@ -70,6 +71,9 @@ public:
     // The question of the current cell, and answering it.
     void ShowTest();
     void AnswerTest(const QString &input);
+    // The learner's note on the question shown (empty removes it); false when
+    // it was not stored (told).
+    bool SaveNote(const QString &note);
 
     // Stops all speech, then reads the text without waiting. When the engine
     // cannot read, switches the read-aloud feature off and says so.
@@ -123,6 +127,8 @@ private:
     void MirrorSession();
     // Only ordered practice of the whole bank saves its position.
     void SetListSavesPosition(bool saves);
+    // Practice of the starred questions of the current bank.
+    void StartStarredPractice();
     // Study mode (背题): answer and analysis with every question, no answering.
     void SetStudyMode(bool on);
     // 本次 对 N 错 M: the answers of this list.
@@ -150,6 +156,10 @@ private:
     void SetAnalysisVisible(bool visible);
     void FillAnalysis();
     void SetUserAnswerColor(const QColor &color);
+    // The analysis text with the learner's note below it.
+    void ComposeAnalysis();
+    void btnStarClick();
+    void btnNoteClick();
     // The right or wrong mark and the colour of the given answer.
     void ShowJudgement(bool right);
 
@@ -221,6 +231,8 @@ private:
     QPushButton *btnReadAnalysis = nullptr;
     QPushButton *btnReadTest = nullptr;
     QPushButton *btnSetWrong = nullptr;
+    QPushButton *btnStar = nullptr;
+    QPushButton *btnNote = nullptr;
     QPushButton *btnA = nullptr;
     QPushButton *btnB = nullptr;
     QPushButton *btnC = nullptr;
@@ -259,7 +271,10 @@ private:
     TfrmSoftInfo *m_softInfo = nullptr;
     TfrmShortcut *m_shortcut = nullptr;
 
-    QString m_analysis;         // the analysis of the question on screen
+    QString m_analysis;         // the analysis of the question on screen, with the note
+    QString m_analysisText;     // the bank's analysis alone
+    QString m_shownQuestion;    // the question text, kept with a star or note
+    LearnerNotes::Entry m_shownNotes;
     bool m_analysisShown = false; // whether memAnalysis holds it yet
     int m_clearMemoryCountdown = 5;
     bool m_firstShowDone = false;

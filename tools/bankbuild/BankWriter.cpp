@@ -176,9 +176,25 @@ bool finishDatabase(Db &db, const QString &path, const QList<SourceTable> &table
             return false;
     }
     int papers = 0;
+    int favorites = 0;
     if (!previous.copyRows(db.handle(), u"tb_score"_s, carried.scores, error)
-        || !previous.copyRows(db.handle(), u"tb_exam_paper"_s, papers, error))
+        || !previous.copyRows(db.handle(), u"tb_exam_paper"_s, papers, error)
+        || !previous.copyRows(db.handle(), u"tb_favorite"_s, favorites, error))
         return false;
+    // Stars and notes follow their question as the marks do: by its text in
+    // the same table, else they keep the id. Ids first go negative, so moving
+    // every question up one never meets a row not yet moved.
+    for (const SourceTable &table : tables) {
+        const QByteArray name = table.tableName.toUtf8();
+        const QByteArray matched = " FROM \"" + name + "\" q WHERE q.Question = tb_favorite.Question";
+        if (!db.exec("UPDATE tb_favorite SET QuestionID = -(SELECT q.id" + matched + " LIMIT 1) WHERE TableName = '" + name
+                     + "' AND EXISTS (SELECT 1" + matched + ")")
+            || !db.exec("UPDATE tb_favorite SET QuestionID = -QuestionID WHERE TableName = '" + name
+                        + "' AND QuestionID < 0")) {
+            error = u"%1: tb_favorite: %2"_s.arg(path, db.error());
+            return false;
+        }
+    }
     if (!db.exec("COMMIT")) {
         error = u"%1: %2"_s.arg(path, db.error());
         return false;
