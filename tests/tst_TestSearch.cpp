@@ -1,5 +1,6 @@
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
+#include "LearnerNotes.h"
 #include "PictureBox.h"
 #include "ProgramDriver.h"
 #include "SqliteHelper.h"
@@ -215,18 +216,26 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("noted");
         QTest::newRow("true/false") << 1 << u"【章节名称】%1\n\n【试题提问】在路口停车让行。\n\n【正确答案】对\n\n"
-                                            u"【试题分析】依据让行规定。\n"_s;
+                                            u"【试题分析】依据让行规定。\n"_s << false;
+        QTest::newRow("starred, with a note") << 1 << u"【章节名称】%1\n\n【试题提问】在路口停车让行。\n\n【正确答案】对\n\n"
+                                                      u"【试题分析】依据让行规定。\n\n★ 已收藏\n\n【我的笔记】先看停止线\n"_s << true;
         QTest::newRow("choice") << 3 << u"【章节名称】%1\n\n【试题提问】遇到校车上下学生时怎样做？\n\n【正确答案】B\n\n"
                                         u"【选项   A】减速通过\n\n【选项   B】停车等待\n\n【选项   C】加速超越\n\n"
-                                        u"【选项   D】连续鸣喇叭\n\n【试题分析】依据校车安全条例。\n"_s;
+                                        u"【选项   D】连续鸣喇叭\n\n【试题分析】依据校车安全条例。\n"_s << false;
     }
     void viewer_showsTheLabelledQuestion()
     {
         QFETCH(int, row);
         QFETCH(QString, text);
+        QFETCH(bool, noted);
         TestBank bank(searchBank());
         QVERIFY2(bank.isValid(), qPrintable(bank.output()));
+        if (noted) {
+            QVERIFY(LearnerNotes::SetStarred(u"tb_km1_chapter1"_s, 1, u"在路口停车让行。"_s, true));
+            QVERIFY(LearnerNotes::SetNote(u"tb_km1_chapter1"_s, 1, u"在路口停车让行。"_s, u"先看停止线"_s));
+        }
         SearchFixture f;
         f.run(u"停车"_s, u"B"_s); // rows: 1/ch1, 1/ch2, 2/ch1, 3/ch1
         // The chapter comes from the searched bank even after the current bank moved on.

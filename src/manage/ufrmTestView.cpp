@@ -1,5 +1,6 @@
 #include "ufrmTestView.h"
 
+#include "LearnerNotes.h"
 #include "PictureBox.h"
 #include "SqliteHelper.h"
 #include "TestSearch.h"
@@ -165,7 +166,14 @@ void TfrmTestView::ShowTestView(const QString &aTestID, const QString &aTableNam
     const SqliteTable row = SqliteHelper::GetTable(statement.text, kDataFile, statement.params);
     if (row.RowCount() == 0)
         return;
-    lblTest->setText(TestSearch::ViewText(row));
+    // The learner's own star and note come with the question.
+    QString text = TestSearch::ViewText(row);
+    const LearnerNotes::Entry notes = LearnerNotes::Of(aTableName, aTestID.toInt());
+    if (notes.starred)
+        text += u"\n★ 已收藏\n"_s;
+    if (!notes.note.isEmpty())
+        text += u"\n【我的笔记】"_s + notes.note + u'\n';
+    lblTest->setText(text);
     ShowPicture(row.FieldAsString(u"PicName"_s).trimmed(), bank.PicPath);
     // The text wraps to the left of the picture, so none of it hides under it.
     lblTest->setContentsMargins(0, 0, imgTest->isVisible() ? imgTest->width() + 16 : 0, 0);
