@@ -38,6 +38,21 @@ QStringList texts(const QList<DialogHelper::ShownBox> &boxes)
     return result;
 }
 
+// Rebuilds bank's tb_km1_chapter1 from questions (ids 1..4) with a new
+// question 1 in front, so every old question's id moves up by one.
+bool rebuildWithAQuestionInFront(const TestBank &bank, const QString &questions)
+{
+    QTemporaryDir sources;
+    QString newQuestions = u"id: 1\nspecial: EA\nquestion: 新增的题\nanswer: 对\nanalysis: 解析。\n\n"_s;
+    newQuestions += QString(questions).replace(QRegularExpression(u"id: (\\d)"_s), u"id: 0\\1"_s);
+    for (int id = 4; id >= 1; --id)
+        newQuestions.replace(u"id: 0%1\n"_s.arg(id), u"id: %1\n"_s.arg(id + 1));
+    QString output;
+    return writeTextFile(sources.filePath(u"questions/tb_km1_chapter1.txt"_s), newQuestions)
+           && QDir().mkpath(sources.filePath(u"pictures"_s))
+           && TestBank::runBankbuild(sources.path(), bank.dataDir(), output) == 0;
+}
+
 // isDid/isWrong/WrongTimes of the question with this text.
 QString marksOf(const QString &question)
 {
@@ -134,15 +149,7 @@ private slots:
         program.key(Qt::Key_A); // 旧第1题 right, moves on
 
         // A new version puts a question in front, so every id moves by one.
-        QTemporaryDir sources;
-        QString newQuestions = u"id: 1\nspecial: EA\nquestion: 新增的题\nanswer: 对\nanalysis: 解析。\n\n"_s;
-        newQuestions += QString(oldQuestions).replace(QRegularExpression(u"id: (\\d)"_s), u"id: 0\\1"_s);
-        for (int id = 4; id >= 1; --id)
-            newQuestions.replace(u"id: 0%1\n"_s.arg(id), u"id: %1\n"_s.arg(id + 1));
-        QVERIFY(writeTextFile(sources.filePath(u"questions/tb_km1_chapter1.txt"_s), newQuestions));
-        QDir().mkpath(sources.filePath(u"pictures"_s));
-        QString output;
-        QCOMPARE(TestBank::runBankbuild(sources.path(), bank.dataDir(), output), 0);
+        QVERIFY(rebuildWithAQuestionInFront(bank, oldQuestions));
 
         program.key(Qt::Key_B); // 旧第2题, right
         const QStringList shown = texts(DialogHelper::TakeShown());
@@ -177,17 +184,7 @@ private slots:
         }
 
         // A new version puts a question in front, so every id moves by one.
-        QTemporaryDir sources;
-        QString newQuestions = u"id: 1\nspecial: EA\nquestion: 新增的题\nanswer: 对\nanalysis: 解析。\n\n"_s;
-        newQuestions += QString(oldQuestions).replace(QRegularExpression(u"id: (\\d)"_s), u"id: 0\\1"_s);
-        for (int id = 4; id >= 1; --id)
-            newQuestions.replace(u"id: 0%1\n"_s.arg(id), u"id: %1\n"_s.arg(id + 1));
-        QVERIFY(writeTextFile(sources.filePath(u"questions/tb_km1_chapter1.txt"_s), newQuestions));
-        QDir().mkpath(sources.filePath(u"pictures"_s));
-        QString output;
-        QCOMPARE(TestBank::runBankbuild(sources.path(), bank.dataDir(), output), 0);
-        SqliteDatabase::CloseAll();
-
+        QVERIFY(rebuildWithAQuestionInFront(bank, oldQuestions));
         ProgramDriver program(bank);
         program.window->MainMenuClick(u"收藏练习"_s);
         QCOMPARE(program.window->FTestCount, 1);
