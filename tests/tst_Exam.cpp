@@ -550,6 +550,10 @@ void tst_Exam::submitStoresOnceAndShowsResult()
     TfrmSubmit *confirm = exam->submitWindow();
     QVERIFY(confirm && confirm->isVisible() && confirm->isModal());
     QCOMPARE(confirm->windowTitle(), u"考试确认"_s);
+    // It says how many questions are still open; 继续考试 is the default.
+    QCOMPARE(confirm->findChild<QLabel *>(u"lblUnanswered"_s)->text(),
+             u"还有 %1 题未答，确认交卷吗？"_s.arg(exam->FTestCount - 1));
+    QVERIFY(confirm->findChild<QPushButton *>(u"btnGOON"_s)->isDefault());
     shot(u"confirm"_s);
     QTest::mouseClick(confirm->findChild<QPushButton *>(u"btnGOON"_s), Qt::LeftButton);
     QVERIFY(!confirm->isVisible());

@@ -579,7 +579,10 @@ void TfrmExam::btnSubmitClick()
         m_submit = new TfrmSubmit(this);
         connect(m_submit, &TfrmSubmit::submitConfirmed, this, &TfrmExam::SubmitPaper);
     }
-    m_submit->Ask();
+    int unanswered = 0;
+    for (const SessionQuestion &question : m_session.questions())
+        unanswered += question.mark == -1;
+    m_submit->Ask(unanswered);
 }
 
 void TfrmExam::SubmitPaper()

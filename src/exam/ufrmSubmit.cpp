@@ -18,6 +18,15 @@ TfrmSubmit::TfrmSubmit(QWidget *parent)
 
     imgBG = ExamUi::Picture(u"imgBG"_s, u"submit.svg"_s, this, 0, 0, 460, 442);
 
+    // Over the green box of the picture, under its two lines.
+    lblUnanswered = new QLabel(this);
+    lblUnanswered->setObjectName(u"lblUnanswered"_s);
+    lblUnanswered->setGeometry(34, 276, 392, 32);
+    lblUnanswered->setAlignment(Qt::AlignCenter);
+    lblUnanswered->setTextFormat(Qt::PlainText);
+    lblUnanswered->setFont(ExamUi::PixelFont(18, true));
+    lblUnanswered->setStyleSheet(u"color: #ffe066; background: transparent;"_s);
+
     const QFont font = ExamUi::PixelFont(16, true);
     btnSubmit = new QPushButton(u"确认提交"_s, this);
     btnSubmit->setObjectName(u"btnSubmit"_s);
@@ -37,8 +46,10 @@ TfrmSubmit::TfrmSubmit(QWidget *parent)
 
 TfrmSubmit::~TfrmSubmit() = default;
 
-void TfrmSubmit::Ask()
+void TfrmSubmit::Ask(int unanswered)
 {
+    lblUnanswered->setText(unanswered > 0 ? u"还有 %1 题未答，确认交卷吗？"_s.arg(unanswered)
+                                          : u"所有试题都已作答，确认交卷吗？"_s);
     if (QWidget *owner = parentWidget())
         move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     show();

@@ -14,8 +14,9 @@ public:
     explicit TfrmSubmit(QWidget *parent = nullptr);
     ~TfrmSubmit() override;
 
-    // Shows the window modal without waiting for it (the countdown goes on).
-    void Ask();
+    // Shows the window modal without waiting for it (the countdown goes on),
+    // saying how many questions are still unanswered.
+    void Ask(int unanswered);
 
     void btnSubmitClick();
     void btnGOONClick();
@@ -26,6 +27,7 @@ signals:
 
 private:
     QLabel *imgBG = nullptr;
+    QLabel *lblUnanswered = nullptr;
     QPushButton *btnSubmit = nullptr;
     QPushButton *btnGOON = nullptr;
 };
