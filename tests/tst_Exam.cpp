@@ -301,9 +301,10 @@ void tst_Exam::startFillsTheSheet_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("time");
 
-    QTest::newRow("subject one, 100 questions") << 1 << 100 << 5 << u"tb_km1_chapter1"_s;
-    QTest::newRow("subject four, 50 questions") << 6 << 50 << 3 << u"tb_km4_chapter1"_s;
+    QTest::newRow("subject one, 100 questions, 45 minutes") << 1 << 100 << 5 << u"tb_km1_chapter1"_s << u"45:00"_s;
+    QTest::newRow("subject four, 50 questions, 30 minutes") << 6 << 50 << 3 << u"tb_km4_chapter1"_s << u"30:00"_s;
 }
 
 void tst_Exam::startFillsTheSheet()
@@ -339,7 +340,9 @@ void tst_Exam::startFillsTheSheet()
 
     QCOMPARE(exam->FIndex, 1);
     QVERIFY(label(u"lblQuestion"_s).startsWith(u"1. "_s));
-    QCOMPARE(label(u"lblTimeout"_s), u"45:00"_s);
+    QTEST(label(u"lblTimeout"_s), "time");
+    QCOMPARE(m_notice->findChild<QLabel *>(u"lblExamTime"_s)->text(),
+             u"考试时间：%1 分钟，满分 100 分，90 分及格"_s.arg(carId == 6 ? 30 : 45));
     QCOMPARE(examButton(u"btnSubmit"_s)->text(), u"交卷"_s);
     QCOMPARE(exam->findChild<QGroupBox *>(u"grpExamRoom"_s)->title(), u"墨禾考场"_s);
     QCOMPARE(label(u"lblExamNO"_s), u"第 1 考台"_s);

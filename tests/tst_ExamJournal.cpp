@@ -327,7 +327,9 @@ private slots:
         QCOMPARE(shown.first().title, u"确认"_s);
         const QString title =
             SqliteHelper::GetTable(u"select Title from vb_StatCar where id = ?"_s, kDataFile, {paperCar}).FieldAsString(u"Title"_s);
-        QString question = u"继续上次未完成的考试（剩余 44:53）？"_s;
+        // 7 seconds gone of 45 minutes (subject one) or 30 (subject four).
+        const QString left = paperCar >= 6 ? u"29:53"_s : u"44:53"_s;
+        QString question = u"继续上次未完成的考试（剩余 %1）？"_s.arg(left);
         if (paperCar != currentCar)
             question += u"\n\n这份试卷来自“%1”题库，将按该题库评分。"_s.arg(title);
         QCOMPARE(shown.first().text, question);
@@ -340,7 +342,7 @@ private slots:
         }
         QVERIFY(exam && exam->isVisible());
         QCOMPARE(paperCells(exam), cells);
-        QCOMPARE(exam->findChild<QLabel *>(u"lblTimeout"_s)->text(), u"44:53"_s);
+        QCOMPARE(exam->findChild<QLabel *>(u"lblTimeout"_s)->text(), left);
         QCOMPARE(exam->windowTitle(), u"驾驶理论考试系统"_s + title);
         QVERIFY(!exam->FIsSubmit);
         QCOMPARE(exam->FIndex, 3); // the first question left open

@@ -142,6 +142,16 @@ QString ResultMessage(int score)
     return u"恭喜您，本次考试得"_s + QString::number(score) + u"分，\n通过了！请再接再厉！"_s;
 }
 
+int ExamSeconds(int carId)
+{
+    return (carId == 6 || carId == 7 ? 30 : 45) * 60;
+}
+
+QString ExamTimeText(int carId)
+{
+    return u"考试时间：%1 分钟，满分 100 分，%2 分及格"_s.arg(ExamSeconds(carId) / 60).arg(kPassMark);
+}
+
 QString SaveScore(int carId, const Result &result, const QString &paperId, const QDateTime &at)
 {
     QList<QPair<QString, QVariantList>> statements{

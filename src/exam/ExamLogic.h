@@ -13,6 +13,11 @@ namespace ExamLogic {
 constexpr int kPassMark = 90;
 // The time allowed for every paper.
 inline const QString kExamTime = QStringLiteral("45:00");
+// The time of a paper of bank carId, as in the real test: 45 minutes for a
+// subject-one paper of 100 questions, 30 for subject four's 50 (banks 6, 7).
+int ExamSeconds(int carId);
+// "考试时间：45 分钟，满分 100 分，90 分及格" for the notice.
+QString ExamTimeText(int carId);
 
 // Points for a right answer: 1 in the subject-one banks (1..5), 2 in the
 // subject-four banks (6, 7).

@@ -225,7 +225,7 @@ bool TfrmExam::setStringGridContent(const QString &sql)
     for (; !paper.Eof(); paper.Next())
         questions << SessionQuestion::unanswered(paper.FieldAsInteger(u"id"_s), paper.FieldAsString(u"TableName"_s));
 
-    LoadPaper(std::move(questions), CurrentBank.CarID, ExamJournal::SecondsOf(ExamLogic::kExamTime), 1,
+    LoadPaper(std::move(questions), CurrentBank.CarID, ExamLogic::ExamSeconds(CurrentBank.CarID), 1,
               ExamLogic::NewPaperId());
     return true;
 }

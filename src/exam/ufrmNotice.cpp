@@ -61,8 +61,9 @@ TfrmNotice::TfrmNotice(PracticeHost *host, QWidget *parent)
     lblTitle->setFont(ExamUi::PixelFont(24, true));
     lblTitle->setStyleSheet(u"color: red; background: transparent;"_s);
 
-    lblIDNumber = redLabel(u"lblIDNumber"_s, u"身份证号："_s + kPlaceholderIdNumber, pnlContainer, 424, 285, 17);
-    lblRealName = redLabel(u"lblRealName"_s, u"考生姓名：墨禾软件"_s, pnlContainer, 424, 319, 17);
+    lblIDNumber = redLabel(u"lblIDNumber"_s, u"身份证号："_s + kPlaceholderIdNumber, pnlContainer, 424, 275, 17);
+    lblRealName = redLabel(u"lblRealName"_s, u"考生姓名：墨禾软件"_s, pnlContainer, 424, 306, 17);
+    lblExamTime = redLabel(u"lblExamTime"_s, ExamLogic::ExamTimeText(1), pnlContainer, 424, 339, 15);
 
     btnStart = new QPushButton(u"确 定"_s, pnlContainer);
     btnStart->setObjectName(u"btnStart"_s);
@@ -85,6 +86,7 @@ void TfrmNotice::showEvent(QShowEvent *event)
 void TfrmNotice::FormShow()
 {
     lblTitle->setText(ExamLogic::ExamTitle(Settings.ExamRoom, Settings.ExamNO));
+    lblExamTime->setText(ExamLogic::ExamTimeText(CurrentBank.CarID));
     PlaceOverOwner();
 }
 

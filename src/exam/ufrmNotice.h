@@ -44,6 +44,7 @@ private:
     QLabel *lblTitle = nullptr;
     QLabel *lblIDNumber = nullptr;
     QLabel *lblRealName = nullptr;
+    QLabel *lblExamTime = nullptr;
     QPushButton *btnStart = nullptr;
     QLabel *lbl1 = nullptr;
 
