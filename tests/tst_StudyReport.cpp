@@ -280,7 +280,7 @@ private slots:
             << u"数据还不够，暂不估计通过机会：做过的题只占题库的 0.9%，不到 20%。"_s;
         QTest::newRow("nothing done, no exams")
             << u"1EA:U100"_s << subjectOne << QList<int>{} << 1 << 0.0 << 0.0 << 40 << 0.0
-            << u"数据还不够，暂不估计通过机会：做过的题只占题库的 0%，不到 20%；模拟考试只考了 0 次，不到 3 次。"_s;
+            << u"数据还不够，暂不估计通过机会：做过的题只占题库的 0%，不到 20%；还没有模拟考试成绩。"_s;
         QTest::newRow("empty bank") << QString() << subjectOne << QList<int>{90, 90, 90} << 1 << 0.0 << 0.9 << 0
                                     << 0.0 << u"当前题库没有试题，无法估计通过机会。"_s;
     }
@@ -344,15 +344,32 @@ private slots:
             report = openReport(p);
             QVERIFY(report);
             QCOMPARE(report->lblWeakTopics->text(),
-                     u"最薄弱的专项：K.距离题、L.速度题、C.单选题。点“练习薄弱项”练习其中答错和没做过的题。"_s);
+                     u"最薄弱的专项：K.距离题、L.速度题、J.罚款题。点“练习薄弱项”练习其中答错和没做过的题。"_s);
             QTest::mouseClick(report->btnWeakPractice, Qt::LeftButton);
             QVERIFY(!report->isVisible());
         }
         QVERIFY(DialogHelper::TakeShown().isEmpty());
-        // Topics K, L and C; most missed first, then by id.
+        // Topics K, L and J (question forms such as C.单选题 are no weak spot);
+        // most missed first, then by id.
         QCOMPARE(sheet(p), (QStringList{u"km1_chapter2:3"_s, u"km1_chapter1:2"_s, u"km1_chapter2:1"_s,
-                                        u"km1_chapter2:2"_s, u"km1_chapter1:4"_s}));
+                                        u"km1_chapter4:1"_s, u"km1_chapter2:2"_s}));
         QCOMPARE(p.text(u"lblCarTitle"_s), u"科目一·小车题库共 10 题［薄弱项练习 · 5 题］"_s);
+    }
+
+    // Weak spots are real topics, never question forms; with nothing done
+    // there is none yet.
+    void weakTopics_areRealTopicsOnceSomethingIsDone()
+    {
+        Figures figures;
+        figures.bank.total = 10;
+        figures.topics = {{u"C"_s, u"C.单选题"_s, 5, 0, 0}, {u"E"_s, u"E.判断题"_s, 5, 0, 0},
+                          {u"K"_s, u"K.距离题"_s, 4, 0, 0}, {u"Q"_s, u"Q.动画题"_s, 1, 0, 0}};
+        QCOMPARE(NothingToPractiseText(figures), u"还没有做题，先做一些练习，再来练习薄弱项。"_s);
+        figures.bank.wrong = 1;
+        figures.topics[0].wrong = 1;
+        figures.topics[2].right = 1;
+        QCOMPARE(NothingToPractiseText(figures), QString());
+        QCOMPARE(WeakTopics(figures), QStringList{u"K"_s});
     }
 
     void weakPractice_nothingToPractise_isTold_data()
@@ -427,7 +444,7 @@ private slots:
         QCOMPARE(report->stkExam->currentWidget(), report->lblExamEmpty);
         QVERIFY(report->lblExamEmpty->text().startsWith(u"还没有当前题库的模拟考试成绩。"_s));
         QCOMPARE(report->lblReadiness->text(),
-                 u"数据还不够，暂不估计通过机会：做过的题只占题库的 0%，不到 20%；模拟考试只考了 0 次，不到 3 次。"_s);
+                 u"数据还不够，暂不估计通过机会：做过的题只占题库的 0%，不到 20%；还没有模拟考试成绩。"_s);
 
         report->close();
         reportMarks();

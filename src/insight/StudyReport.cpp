@@ -313,7 +313,7 @@ QString ReadinessText(const Readiness &readiness, const Figures &figures, int ex
         reasons << u"做过的题只占题库的 %1，不到 %2%"_s.arg(percentDownText(figures.coverage()))
                        .arg(qRound(kMinCoverage * 100));
     if (!readiness.enoughExams)
-        reasons << u"模拟考试只考了 %1 次，不到 %2 次"_s.arg(exams).arg(kMinExams);
+        reasons << (exams == 0 ? u"还没有模拟考试成绩"_s : u"模拟考试只考了 %1 次，不到 %2 次"_s.arg(exams).arg(kMinExams));
     return u"数据还不够，暂不估计通过机会：%1。"_s.arg(reasons.join(u'；'));
 }
 
@@ -332,6 +332,10 @@ QStringList WeakTopics(const Figures &figures, int count)
     for (const Progress &topic : WeakestFirst(figures.topics)) {
         if (letters.size() >= count)
             break;
+        // Question forms (text, picture, single or multiple choice, true or
+        // false, pick the right or the wrong one, animation) are no weak spot.
+        if (topic.key.size() == 1 && QStringLiteral("ABCDEFGQ").contains(topic.key))
+            continue;
         if (topic.total > topic.right)
             letters << topic.key;
     }
@@ -360,6 +364,8 @@ QString NothingToPractiseText(const Figures &figures)
 {
     if (figures.bank.total == 0)
         return u"当前题库没有试题，没有可以练习的薄弱项。"_s;
+    if (figures.bank.done() == 0)
+        return u"还没有做题，先做一些练习，再来练习薄弱项。"_s;
     if (WeakTopics(figures).isEmpty())
         return u"当前题库各专项的题目都已答对，没有需要练习的薄弱项。"_s;
     return {};
