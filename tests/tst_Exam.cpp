@@ -723,6 +723,7 @@ void tst_Exam::readsQuestionsAndStopsOnClose()
     QVERIFY(m_host->read.last().startsWith(u"2. "_s));
 
     const int stops = speech.stops;
+    DialogHelper::AnswerNext(QMessageBox::No); // 稍后再考
     exam->close();
     QVERIFY(!exam->isVisible());
     QVERIFY(speech.stops > stops);

@@ -226,7 +226,8 @@ private slots:
     {
         QTest::addColumn<QString>("end");
         QTest::newRow("handed in") << u"submit"_s;
-        QTest::newRow("window closed") << u"close"_s;
+        QTest::newRow("window closed: 继续考试, then 稍后再考") << u"later"_s;
+        QTest::newRow("window closed: 交卷") << u"closeSubmit"_s;
     }
     void exam_keepsTheJournalWhileSat()
     {
@@ -270,13 +271,30 @@ private slots:
         if (end == u"submit"_s) {
             exam->SubmitPaper();
             QCOMPARE(scoreRows(), 1);
-        } else {
+        } else if (end == u"later"_s) {
+            // The close button asks first; 继续考试 (the default) goes back to the paper.
             exam->close();
+            QVERIFY(exam->isVisible());
+            QVERIFY(shownTexts().startsWith(u"试卷还没有交。"_s));
+            // 稍后再考 closes the window and keeps the paper for the next start.
+            DialogHelper::AnswerNext(QMessageBox::No);
+            exam->close();
+            QVERIFY(!exam->isVisible());
+            DialogHelper::TakeShown();
             QCOMPARE(scoreRows(), 0);
+            QCOMPARE(ExamJournal::Load(&state), ExamJournal::Found::Whole);
+            QCOMPARE(state.remainingSeconds, 2695);
+            return;
+        } else {
+            DialogHelper::AnswerNext(QMessageBox::Yes);
+            exam->close();
+            QCOMPARE(scoreRows(), 1);
+            QVERIFY(exam->FIsSubmit);
+            DialogHelper::TakeShown();
         }
         QVERIFY(!QFile::exists(ExamJournal::FilePath()));
         // Answers after handing in (still taken on the sheet) write no journal.
-        if (end == u"submit"_s) {
+        if (end != u"later"_s) {
             answer(exam, 5, true);
             QVERIFY(!QFile::exists(ExamJournal::FilePath()));
         }

@@ -1,6 +1,7 @@
 #include "DialogHelper.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QSet>
 
@@ -47,6 +48,24 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString &title, co
 }
 
 } // namespace
+
+QMessageBox::StandardButton AskChoice(const QString &text,
+                                      const QList<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                                      QMessageBox::StandardButton defaultButton)
+{
+    TestHook &h = hook();
+    if (h.on) {
+        h.shown << ShownBox{u"确认"_s, text};
+        return h.answers.isEmpty() ? defaultButton : h.answers.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Question, u"确认"_s, text, QMessageBox::NoButton, QApplication::activeWindow());
+    for (const auto &[button, caption] : buttons)
+        box.addButton(button)->setText(caption);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(box.button(defaultButton));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return QMessageBox::StandardButton(box.exec());
+}
 
 void ShowInfo(const QString &text)
 {

@@ -13,6 +13,11 @@ void ShowInfo(const QString &text);
 // "确认", Yes and No, question icon; true when Yes was pressed. No is the
 // default button unless yesByDefault (Enter then answers Yes).
 bool AskConfirm(const QString &text, bool yesByDefault = false);
+// "确认" with buttons in the program's own words (a standard button each, for
+// the answer); defaultButton is also what Esc or closing the box gives.
+QMessageBox::StandardButton AskChoice(const QString &text,
+                                      const QList<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                                      QMessageBox::StandardButton defaultButton);
 // "提示", OK, information icon.
 void ShowNotice(const QString &text);
 // A plain box with the program's name as its title (failed statements).

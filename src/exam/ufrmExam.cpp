@@ -320,6 +320,26 @@ void TfrmExam::FormShow()
 
 void TfrmExam::closeEvent(QCloseEvent *event)
 {
+    // A paper being sat is not thrown away by the close button.
+    if (!FIsSubmit && tmTimeout->isActive()) {
+        const QMessageBox::StandardButton choice = DialogHelper::AskChoice(
+            u"试卷还没有交。\n\n交卷：现在评分并保存成绩；\n稍后再考：保留这份试卷（剩余 %1），下次打开墨禾驾考时接着考；\n"
+            "继续考试：回到试卷。"_s.arg(ExamJournal::TimeText(m_session.remainingSeconds())),
+            {{QMessageBox::Yes, u"交卷"_s}, {QMessageBox::No, u"稍后再考"_s}, {QMessageBox::Cancel, u"继续考试"_s}},
+            QMessageBox::Cancel);
+        if (choice == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (choice == QMessageBox::Yes) {
+            // The result sheet shows over the paper, as after 交卷.
+            event->ignore();
+            SubmitPaper();
+            return;
+        }
+        SaveJournal();
+        m_keepPaper = true;
+    }
     FormClose();
     QWidget::closeEvent(event);
 }
@@ -328,9 +348,9 @@ void TfrmExam::FormClose()
 {
     tmTimeout->stop();
     StopSpeech();
-    // A paper given up is not offered again; one whose score could not be
-    // stored is, so the score is not lost.
-    if (!m_scoreUnsaved)
+    // A paper given up after handing in is not offered again; one kept for
+    // later, or whose score could not be stored, is, so nothing is lost.
+    if (!m_scoreUnsaved && !std::exchange(m_keepPaper, false))
         ExamJournal::Remove();
 }
 

@@ -179,6 +179,7 @@ private:
     // Seconds on the clock of the loaded paper when it starts.
     int m_startSeconds = 0;
     int m_bankGeneration = 0; // of the bank file the paper's ids come from
+    bool m_keepPaper = false; // closed with 稍后再考: the journal stays
     bool m_movingFocus = false;
     QPoint m_picturePress;
 };
