@@ -52,6 +52,18 @@ Entry Of(const QString &table, int id)
     return {row.FieldAsInteger(u"Starred"_s) != 0, row.FieldAsString(u"Note"_s)};
 }
 
+QHash<Key, Entry> All()
+{
+    QHash<Key, Entry> entries;
+    if (!tableExists())
+        return entries;
+    SqliteTable rows = SqliteHelper::GetTable(u"select TableName, QuestionID, Starred, Note from tb_favorite"_s);
+    for (; !rows.Eof(); rows.Next())
+        entries.insert({rows.FieldAsString(u"TableName"_s), rows.FieldAsInteger(u"QuestionID"_s)},
+                       {rows.FieldAsInteger(u"Starred"_s) != 0, rows.FieldAsString(u"Note"_s)});
+    return entries;
+}
+
 SqliteHelper::WriteResult SetStarred(const QString &table, int id, const QString &question, bool starred)
 {
     return upsert(table, id, question, u"Starred"_s, starred ? 1 : 0);

@@ -13,6 +13,7 @@
 #include "PictureBox.h"
 #include "Platform.h"
 #include "QuestionFontDialog.h"
+#include "SelectorSupport.h"
 #include "RebuiltBank.h"
 #include "SoundPack.h"
 #include "SpeechEngine.h"
@@ -528,9 +529,9 @@ void TfrmMain::FollowReplacedBank()
 {
     if (!RebuiltBank::Follow(m_session, m_bankGeneration))
         return;
-    m_movingFocus = true;
-    m_sheet->setCellTexts(m_session.cellTexts());
-    m_movingFocus = false;
+    // Stars and notes were carried to the questions' new ids.
+    m_listNotes = LearnerNotes::All();
+    FillSheet();
     MoveFocus(m_session.currentNumber());
     MirrorSession();
     DialogHelper::ShowNotice(u"题库文件已经更新，程序已改用新的题库。\n答题卡中的题目已对应到新题库中的同一道题；新题库中已删去的题目不再显示。"_s);
@@ -607,8 +608,6 @@ void TfrmMain::setStringGridContent(const QString &sql)
     QList<SessionQuestion> questions;
     questions.reserve(result.RowCount());
     QHash<QString, QHash<int, BankAccess::Stored>> storedByTable;
-    QList<int> stored;
-    stored.reserve(result.RowCount());
     for (; !result.Eof(); result.Next()) {
         SessionQuestion question =
             SessionQuestion::unanswered(result.FieldAsInteger(u"id"_s), result.FieldAsString(u"TableName"_s));
@@ -616,17 +615,14 @@ void TfrmMain::setStringGridContent(const QString &sql)
         if (!storedByTable.contains(question.table))
             storedByTable.insert(question.table, BankAccess::StoredProgress(question.table));
         question.stored = int(storedByTable.value(question.table).value(question.id, BankAccess::Stored::Nothing));
-        stored << question.stored;
         questions << question;
     }
     ListTraits traits;
     traits.clearWrongWhenRight = FIsAutoSetIsWrongFalse;
     m_session.load({CurrentBank.CarID, CurrentBank.ChapterTable, CurrentBank.PicPath, {}}, std::move(questions), traits);
+    m_listNotes = LearnerNotes::All();
     MirrorSession();
-    m_movingFocus = true;
-    m_sheet->setCellTexts(m_session.cellTexts());
-    m_sheet->setStoredProgress(std::move(stored));
-    m_movingFocus = false;
+    FillSheet();
     UpdateColumnWidths();
     ShowTally();
     if (m_session.count() == 0) {
@@ -648,6 +644,24 @@ void TfrmMain::setStringGridContent(const QString &sql)
         SettingsStore::SaveLastTestID(carId, 0);
     }
     GoToQuestion(start);
+}
+
+void TfrmMain::FillSheet()
+{
+    QList<int> stored;
+    stored.reserve(m_session.count());
+    for (const SessionQuestion &question : m_session.questions())
+        stored << question.stored;
+    m_movingFocus = true;
+    m_sheet->setCellTexts(m_session.cellTexts());
+    m_sheet->setStoredProgress(std::move(stored));
+    m_movingFocus = false;
+}
+
+LearnerNotes::Entry &TfrmMain::ShownNotes()
+{
+    const SessionQuestion question = m_session.current();
+    return m_listNotes[{question.table, question.id}];
 }
 
 void TfrmMain::SetAutoSetIsWrongFalse()
@@ -733,27 +747,18 @@ void TfrmMain::ShowTally()
         lblTally->setText(u"背题模式：只看答案和分析，不作答、不记录"_s);
         return;
     }
-    int right = 0, wrong = 0;
-    for (const SessionQuestion &question : m_session.questions()) {
-        right += question.mark > 0;
-        wrong += question.mark == 0;
-    }
-    lblTally->setText(u"本次 对 %1 错 %2，共 %3 题"_s.arg(right).arg(wrong).arg(m_session.count()));
+    const QuestionSession::Tally tally = m_session.tally();
+    lblTally->setText(u"本次 对 %1 错 %2，共 %3 题"_s.arg(tally.right).arg(tally.wrong).arg(m_session.count()));
 }
 
 void TfrmMain::TellListEnd()
 {
-    int right = 0, wrong = 0;
-    for (const SessionQuestion &question : m_session.questions()) {
-        right += question.mark > 0;
-        wrong += question.mark == 0;
-    }
-    const int open = m_session.count() - right - wrong;
+    const QuestionSession::Tally tally = m_session.tally();
     DialogHelper::ShowInfo(u"已经到了本组最后一题之后，接着从第 1 题开始。\n\n本组 %1 题：本次答对 %2 题，答错 %3 题，没有做 %4 题。"_s
                                .arg(m_session.count())
-                               .arg(right)
-                               .arg(wrong)
-                               .arg(open));
+                               .arg(tally.right)
+                               .arg(tally.wrong)
+                               .arg(tally.open));
 }
 
 void TfrmMain::ReadCurrentCell()
@@ -884,8 +889,7 @@ void TfrmMain::ShowQuestion()
         ShowJudgement(m_session.isAnsweredRight());
 
     m_shownQuestion = row.FieldAsString(u"Question"_s);
-    m_shownNotes = LearnerNotes::Of(question.table, question.id);
-    btnStar->setText(m_shownNotes.starred ? u"★ 已收藏"_s : u"☆ 收藏"_s);
+    btnStar->setText(ShownNotes().starred ? u"★ 已收藏"_s : u"☆ 收藏"_s);
     btnStar->setEnabled(true);
     btnNote->setEnabled(true);
     // Laid out only when shown: most answers never open the analysis.
@@ -906,8 +910,8 @@ void TfrmMain::ShowQuestion()
 void TfrmMain::ComposeAnalysis()
 {
     m_analysis = u"【试题分析】\n"_s + m_analysisText;
-    if (!m_shownNotes.note.isEmpty())
-        m_analysis += u"\n\n【我的笔记】\n"_s + m_shownNotes.note;
+    if (const QString note = ShownNotes().note; !note.isEmpty())
+        m_analysis += u"\n\n【我的笔记】\n"_s + note;
     m_analysisShown = false;
     if (memAnalysis->isVisible())
         FillAnalysis();
@@ -919,12 +923,12 @@ void TfrmMain::btnStarClick()
     if (question.number == 0 || !m_session.isShown())
         return;
     const SqliteHelper::WriteResult result =
-        LearnerNotes::SetStarred(question.table, question.id, m_shownQuestion, !m_shownNotes.starred);
+        LearnerNotes::SetStarred(question.table, question.id, m_shownQuestion, !ShownNotes().starred);
     WriteNotice::Tell(result);
     if (!result.ok())
         return;
-    m_shownNotes.starred = !m_shownNotes.starred;
-    btnStar->setText(m_shownNotes.starred ? u"★ 已收藏"_s : u"☆ 收藏"_s);
+    ShownNotes().starred = !ShownNotes().starred;
+    btnStar->setText(ShownNotes().starred ? u"★ 已收藏"_s : u"☆ 收藏"_s);
 }
 
 void TfrmMain::btnNoteClick()
@@ -933,7 +937,7 @@ void TfrmMain::btnNoteClick()
         return;
     bool ok = false;
     const QString note = QInputDialog::getMultiLineText(
-        this, u"我的笔记"_s, u"第 %1 题的笔记（清空即删除）："_s.arg(m_session.currentNumber()), m_shownNotes.note, &ok);
+        this, u"我的笔记"_s, u"第 %1 题的笔记（清空即删除）："_s.arg(m_session.currentNumber()), ShownNotes().note, &ok);
     if (ok)
         SaveNote(note);
 }
@@ -947,28 +951,9 @@ bool TfrmMain::SaveNote(const QString &note)
     WriteNotice::Tell(result);
     if (!result.ok())
         return false;
-    m_shownNotes.note = note.trimmed().isEmpty() ? QString() : note;
+    ShownNotes().note = note.trimmed().isEmpty() ? QString() : note;
     ComposeAnalysis();
     return true;
-}
-
-void TfrmMain::StartStarredPractice()
-{
-    try {
-        WriteNotice::Tell(LearnerNotes::Ensure());
-        const SqliteTable count = SqliteHelper::GetTable(
-            u"select count(*) as n from ("_s + LearnerNotes::StarredListSql(CurrentBank.TestTable) + u")"_s);
-        if (count.FieldAsInteger(u"n"_s) == 0) {
-            DialogHelper::ShowNotice(u"当前题库还没有收藏的试题。\n练习时按“☆ 收藏”即可收藏正在做的题。"_s);
-            return;
-        }
-        FOfferResume = false;
-        ShowCartTitle();
-        setStringGridContent(LearnerNotes::StarredListSql(CurrentBank.TestTable));
-        AppendModeText(u"［收藏练习］"_s);
-    } catch (const SqliteError &error) {
-        DialogHelper::ShowError(error.message());
-    }
 }
 
 void TfrmMain::ShowJudgement(bool right)
@@ -1222,7 +1207,7 @@ void TfrmMain::MainMenuClick(const QString &caption)
     } else if (caption == u"背题模式"_s) {
         SetStudyMode(!m_session.isStudy());
     } else if (caption == u"收藏练习"_s) {
-        StartStarredPractice();
+        SelectorSupport::StartStarredPractice(this);
     } else if (caption == u"章节练习"_s) {
         ShowKeptWindow(KeptSelector<TfrmChapter>(m_chapter));
     } else if (caption == u"专项练习"_s) {

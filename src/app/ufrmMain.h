@@ -127,8 +127,6 @@ private:
     void MirrorSession();
     // Only ordered practice of the whole bank saves its position.
     void SetListSavesPosition(bool saves);
-    // Practice of the starred questions of the current bank.
-    void StartStarredPractice();
     // Study mode (背题): answer and analysis with every question, no answering.
     void SetStudyMode(bool on);
     // 本次 对 N 错 M: the answers of this list.
@@ -156,6 +154,10 @@ private:
     void SetAnalysisVisible(bool visible);
     void FillAnalysis();
     void SetUserAnswerColor(const QColor &color);
+    // The sheet's cells and stored progress from the session.
+    void FillSheet();
+    // The star and note of the question shown (made empty when it has none).
+    LearnerNotes::Entry &ShownNotes();
     // The analysis text with the learner's note below it.
     void ComposeAnalysis();
     void btnStarClick();
@@ -274,7 +276,8 @@ private:
     QString m_analysis;         // the analysis of the question on screen, with the note
     QString m_analysisText;     // the bank's analysis alone
     QString m_shownQuestion;    // the question text, kept with a star or note
-    LearnerNotes::Entry m_shownNotes;
+    // The stars and notes of the bank, read once per list, not per question.
+    QHash<LearnerNotes::Key, LearnerNotes::Entry> m_listNotes;
     bool m_analysisShown = false; // whether memAnalysis holds it yet
     int m_clearMemoryCountdown = 5;
     bool m_firstShowDone = false;

@@ -599,10 +599,7 @@ void TfrmExam::btnSubmitClick()
         m_submit = new TfrmSubmit(this);
         connect(m_submit, &TfrmSubmit::submitConfirmed, this, &TfrmExam::SubmitPaper);
     }
-    int unanswered = 0;
-    for (const SessionQuestion &question : m_session.questions())
-        unanswered += question.mark == -1;
-    m_submit->Ask(unanswered);
+    m_submit->Ask(m_session.tally().open);
 }
 
 void TfrmExam::SubmitPaper()

@@ -3,6 +3,7 @@
 #include "BankAccess.h"
 #include "DialogHelper.h"
 #include "GlobalHelper.h"
+#include "LearnerNotes.h"
 #include "PracticeHost.h"
 #include "SqliteHelper.h"
 #include "WriteNotice.h"
@@ -105,6 +106,26 @@ int CountQuestions(PracticeQuery::Selector selector)
     } catch (const SqliteError &error) {
         DialogHelper::ShowError(error.message());
         return -1;
+    }
+}
+
+bool StartStarredPractice(PracticeHost *host)
+{
+    try {
+        WriteNotice::Tell(LearnerNotes::Ensure());
+        const QString sql = LearnerNotes::StarredListSql(CurrentBank.TestTable);
+        if (SqliteHelper::GetTable(u"select count(*) as n from ("_s + sql + u")"_s).FieldAsInteger(u"n"_s) == 0) {
+            DialogHelper::ShowNotice(u"当前题库还没有收藏的试题。\n练习时按“☆ 收藏”即可收藏正在做的题。"_s);
+            return false;
+        }
+        host->SetOfferResume(false);
+        host->ShowCartTitle();
+        host->setStringGridContent(sql);
+        host->AppendModeText(u"［收藏练习］"_s);
+        return true;
+    } catch (const SqliteError &error) {
+        DialogHelper::ShowError(error.message());
+        return false;
     }
 }
 

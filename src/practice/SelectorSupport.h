@@ -5,7 +5,6 @@
 #include "SqliteHelper.h"
 
 #include <QListWidget>
-#include <functional>
 
 class PracticeHost;
 class QPushButton;
@@ -45,6 +44,10 @@ bool StartPractice(PracticeHost *host, PracticeQuery::Selector selector, bool or
 // Number of questions the selector's practice would hold; -1 after a failing
 // query (shown in the error box).
 int CountQuestions(PracticeQuery::Selector selector);
+
+// Practice of the starred questions of the current bank on host, in
+// chapter order; none starred is told instead. False when not started.
+bool StartStarredPractice(PracticeHost *host);
 
 // A clearing of one progress column over the current bank, asked first.
 struct Clearing

@@ -45,6 +45,20 @@ SessionQuestion QuestionSession::question(int number) const
     return number >= 1 && number <= count() ? m_questions.at(number - 1) : SessionQuestion{};
 }
 
+QuestionSession::Tally QuestionSession::tally() const
+{
+    Tally tally;
+    for (const SessionQuestion &question : m_questions) {
+        if (question.mark > 0)
+            ++tally.right;
+        else if (question.mark == 0)
+            ++tally.wrong;
+        else
+            ++tally.open;
+    }
+    return tally;
+}
+
 QStringList QuestionSession::cellTexts() const
 {
     QStringList texts;

@@ -103,6 +103,14 @@ public:
     QString caption() const;
 
     int count() const { return int(m_questions.size()); }
+    // How the list went so far: answered right, answered wrong, not answered.
+    struct Tally
+    {
+        int right = 0;
+        int wrong = 0;
+        int open = 0;
+    };
+    Tally tally() const;
     const QList<SessionQuestion> &questions() const { return m_questions; }
     // Empty past the last question.
     SessionQuestion question(int number) const;
